@@ -1,0 +1,149 @@
+#include "FormatFloat.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::optional<QChar>& SeparatorOverride()
+{
+    static std::optional<QChar> sep;
+    return sep;
+}
+
+// Exact decimal digits of |value| rounded to `places` decimals, halves away
+// from zero. Returns the integer digits (no leading zeros, "" for zero) and
+// exactly `places` decimal digits.
+void RoundedDigits(double value, int places, std::string& intDigits, std::string& fracDigits)
+{
+    // glibc prints the exact binary value when asked for enough digits; a
+    // double has at most 1074 fractional digits, so 1100 is always exact.
+    std::string buf(2000, '\0');
+    int n = std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(value));
+    buf.resize(std::size_t(n));
+    const std::size_t dot = buf.find('.');
+    std::string ip = buf.substr(0, dot);
+    std::string fp = buf.substr(dot + 1);
+
+    std::string digits = ip + fp.substr(0, std::size_t(places));
+    const bool up = fp[std::size_t(places)] >= '5';
+    if (up) {
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits[std::size_t(i)] == '9') {
+            digits[std::size_t(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[std::size_t(i)];
+    }
+    intDigits = digits.substr(0, digits.size() - std::size_t(places));
+    fracDigits = digits.substr(digits.size() - std::size_t(places));
+    const std::size_t nz = intDigits.find_first_not_of('0');
+    intDigits = nz == std::string::npos ? std::string() : intDigits.substr(nz);
+}
+
+} // namespace
+
+QChar DecimalSeparator()
+{
+    if (SeparatorOverride())
+        return *SeparatorOverride();
+    const QString s = QLocale::system().decimalPoint();
+    return s.isEmpty() ? QChar('.') : s.at(0);
+}
+
+void SetDecimalSeparator(QChar separator) { SeparatorOverride() = separator; }
+
+QString FormatFloat(const QString& pattern, double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (pattern.isEmpty()) {
+        QString s = QString::number(value, 'g', 15);
+        s.replace(QChar('.'), DecimalSeparator());
+        return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    }
+
+    // Digit places before and after the (first) decimal point.
+    const int dot = int(pattern.indexOf(QChar('.')));
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    int intPlaces = 0, places = 0;
+    for (QChar c : intPart)
+        if (c == '0' || c == '#')
+            ++intPlaces;
+    for (QChar c : fracPart)
+        if (c == '0' || c == '#')
+            ++places;
+    if (places > 1000)
+        places = 1000; // beyond any double's decimals
+
+    std::string intDigits, fracDigits;
+    RoundedDigits(value, places, intDigits, fracDigits);
+    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
+
+    QString out;
+    if (value < 0 && !zero)
+        out += QChar('-');
+
+    // Integer part: right-align the digits to the digit places; surplus
+    // digits go to the first place.
+    const int nd = int(intDigits.size());
+    int place = 0; // index of the digit place, 0 = leftmost
+    for (QChar c : intPart) {
+        if (c != '0' && c != '#') {
+            out += c;
+            continue;
+        }
+        const int fromRight = intPlaces - 1 - place; // 0 = units place
+        if (place == 0 && nd > intPlaces) {
+            out += QString::fromLatin1(intDigits.data(), nd - intPlaces + 1);
+        } else if (fromRight < nd) {
+            out += QChar(intDigits[std::size_t(nd - 1 - fromRight)]);
+        } else if (c == '0') {
+            out += QChar('0');
+        }
+        ++place;
+    }
+
+    if (intPlaces == 0)
+        out += QString::fromLatin1(intDigits.data(), nd);
+
+    if (dot < 0)
+        return out;
+
+    // Decimal part: "#" places print only up to the last significant digit.
+    int lastSignificant = -1; // last decimal place that must print
+    {
+        int k = 0;
+        for (QChar c : fracPart) {
+            if (c == '0' || c == '#') {
+                if (k < places && (c == '0' || fracDigits[std::size_t(k)] != '0'))
+                    lastSignificant = k;
+                ++k;
+            }
+        }
+    }
+    QString frac;
+    int k = 0;
+    for (QChar c : fracPart) {
+        if (c == '0' || c == '#') {
+            if (k <= lastSignificant && k < places)
+                frac += QChar(fracDigits[std::size_t(k)]);
+            ++k;
+        } else {
+            frac += c;
+        }
+    }
+    if (lastSignificant >= 0)
+        out += DecimalSeparator();
+    out += frac;
+    return out;
+}
