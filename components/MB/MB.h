@@ -1,0 +1,547 @@
+// TMB: the serial link component. A group box that lists the serial ports,
+// opens one of them with its own Open/Close button, runs the framed
+// request/answer protocol (binary nibble-pair and ASCII framing, CRC-16,
+// time-outs and retries) and shows link status and statistics.
+//
+// One class; its code is split by concern:
+//   MB_props.cpp   construction, destruction, property setters, SetMBMode,
+//                  loading stored properties
+//   MB_frames.cpp  frames, CRC, data blocks, receivers
+//   MB_master.cpp  master engine, status texts and colours, answer and delay
+//                  timers
+//   MB_panel.cpp   child controls, lamps, counters, speed, speed graph
+//   MB_port.cpp    port list, opening and closing, port thread hand-over
+//
+// Everything runs on the user-interface thread; the port thread only waits
+// for serial events and hands them over synchronously.
+#pragma once
+
+#include <QByteArray>
+#include <QGroupBox>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "Colors.h"
+
+class TTimer;
+class TLabel;
+class TPanel;
+class TShape;
+class TListBox;
+class TButton;
+class TSpeedButton;
+class TComboBox;
+class TImage;
+class TCommThread;
+
+// Link mode.
+enum TMBMode : uint8_t {
+    modeMaster = 0,
+    modeSlave = 1,
+    modeASCIIMaster = 2,
+    modeASCIISlave = 3,
+    modeDiagnostic = 4,
+    modeByte = 5,
+    modeString = 6,
+};
+
+// Line rate; the combo box entry index equals the value.
+enum TMBBaud : uint8_t {
+    baud000075 = 0,
+    baud000110,
+    baud000134,
+    baud000150,
+    baud000300,
+    baud000600,
+    baud001200,
+    baud001800,
+    baud002400,
+    baud004800,
+    baud007200,
+    baud009600,
+    baud014400,
+    baud019200,
+    baud038400,
+    baud057600,
+    baud115200,
+    baud128000,
+    baud230400,
+    baud460800,
+    baud921600,
+};
+
+// Result of a master transaction.
+enum TMBStatus : uint8_t {
+    stOK = 0,
+    stSlaveError = 1,
+    stTimeOut = 2,
+    stClosedPort = 3,
+};
+
+// Live link state.
+enum TMBStatusNow : uint8_t {
+    stnReady = 0,
+    stnSending = 1,
+    stnWaitingForAnswer = 2,
+    stnReceiving = 3,
+    stnPortError = 4,
+    stnTimeOut = 5,
+    stnWaitingForCommand = 6,
+    stnReceivedCommand = 7,
+};
+
+// Bit rate of a TMBBaud value; a value outside the table gives 9600.
+int32_t MBBaudToBitRate(int value);
+// Combo box text of a TMBBaud value ("75 baud" .. "921600 baud").
+QString MBBaudText(TMBBaud value);
+
+// Events carry values only, no sender.
+using TMasterEvent = std::function<void(TMBStatus MBStatus, QString MBStatusString)>;
+using TStatusNowChanged = std::function<void(TMBStatusNow MBStatusNow, QString MBStatusNowString)>;
+using TPortOpenedOrClosed = std::function<void(bool MBbPortOpen)>;
+using TOnMBBusyChanged = std::function<void(bool MBbBusy)>;
+using TOnMBDiagnosticReceivedAFrame = std::function<void(uint16_t ReceivedDataNumber)>;
+using TOnMBSlaveReceivedCommand =
+    std::function<void(uint8_t Command, bool QueryMode, uint16_t ReceivedDataNumber)>;
+using TOnMBReceivedAByte = std::function<void(uint16_t ReceivedBytesNumber)>;
+using TOnMBReceivedAString = std::function<void(QString ReceivedString)>;
+using TOnMBUserTimeOut = std::function<void()>;
+using TOnMBASCIISlaveTimeOut = std::function<void()>;
+
+// The stored part of a TMB in a form description. A property at its
+// declared default is not stored (leave it empty); LoadStoredProperties
+// applies the stored ones through their setters in declaration order.
+// Events are assigned directly to the component's On... members.
+struct TMBStoredProperties {
+    // Group box part, applied first: size limits, position and size,
+    // caption, tab order.
+    std::optional<int> MinWidth, MinHeight, MaxWidth, MaxHeight;
+    std::optional<int> Left, Top, Width, Height;
+    std::optional<QString> Caption;
+    std::optional<int> TabOrder;
+    // The component's own, in declaration order.
+    std::optional<QString> Port;
+    std::optional<uint32_t> WinQSizeIn;
+    std::optional<uint32_t> WinQSizeOut;
+    std::optional<TMBMode> MBMode;
+    std::optional<uint8_t> MBSlaveOwnAddress;
+    std::optional<TMBBaud> MBBaud;
+    std::optional<uint8_t> MBSlaveID;
+    std::optional<QString> MBSlaveName;
+    std::optional<QString> MBLastUsedPort;
+    std::optional<bool> MBMasterQueryMode;
+    std::optional<uint8_t> MBMasterAddressToSlave;
+    std::optional<uint8_t> MBMasterIDToSlave;
+    std::optional<uint8_t> MBMasterCommandToSlave;
+    std::optional<uint8_t> MBSlaveErrorCode;
+    std::optional<uint16_t> MBMBTXDataBufferIndex;
+    std::optional<uint16_t> MBMBRXDataBufferIndex;
+    std::optional<uint16_t> MBDataNumberToSend;
+    std::optional<uint16_t> MBMasterTimeOut;
+    std::optional<uint8_t> MBMasterMaxTryNumber;
+    std::optional<uint16_t> MBSlaveDelayTime;
+    std::optional<uint16_t> MBReminder;
+    std::optional<bool> MBRefreshListOnStartup;
+    std::optional<uint8_t> MBStopByteInStringMode;
+    std::optional<bool> MBThereWasOpenEvent;
+    std::optional<bool> MBBaudEditVisible;
+    std::optional<uint16_t> MBASCIISlaveTimeOut;
+    std::optional<uint8_t> MBNumberOfStopByteInStringMode;
+};
+
+class TMB : public QGroupBox {
+    Q_OBJECT
+public:
+    // Sizes of the fixed buffers.
+    static constexpr int kRawBufferSize = 8192;
+    // Room for the largest frame: an ASCII frame with 8187 data bytes is
+    // 8193 bytes long.
+    static constexpr int kTxFrameSize = 8192 + 1;
+    static constexpr int kRxFrameSize = 8192 + 3;
+    static constexpr uint16_t kMaxDataPosition = 8187;
+    static constexpr int kSpeedHistorySize = 101;
+
+    explicit TMB(QWidget* owner = nullptr);
+    ~TMB() override;
+
+    // Applies a form's stored properties (see TMBStoredProperties).
+    void LoadStoredProperties(const TMBStoredProperties& stored);
+
+    // ---- Published properties and events, in declaration order ----------
+    QString Port() const { return FPort; }
+    void SetPort(const QString& v) { FPort = v; }
+    uint32_t WinQSizeIn() const { return FWinQSizeIn; }
+    void SetWinQSizeIn(uint32_t v) { FWinQSizeIn = v; }
+    uint32_t WinQSizeOut() const { return FWinQSizeOut; }
+    void SetWinQSizeOut(uint32_t v) { FWinQSizeOut = v; }
+    TMBMode MBMode() const { return FMBMode; }
+    void SetMBMode(TMBMode m);
+    uint8_t MBSlaveOwnAddress() const { return FMBSlaveOwnAddress; }
+    void SetMBSlaveOwnAddress(uint8_t v);
+    TMBBaud MBBaud() const { return GetMBBaud(); }
+    TMBBaud GetMBBaud() const;
+    void SetMBBaud(TMBBaud v);
+    uint8_t MBSlaveID() const { return FMBSlaveID; }
+    void SetMBSlaveID(uint8_t v) { FMBSlaveID = v; }
+    QString MBSlaveName() const { return FMBSlaveName; }
+    void SetMBSlaveName(const QString& v) { FMBSlaveName = v; }
+    QString MBLastUsedPort() const { return FMBLastUsedPort; }
+    void SetMBLastUsedPort(const QString& v) { FMBLastUsedPort = v; }
+    bool MBMasterQueryMode() const { return FMBMasterQueryMode; }
+    void SetMBMasterQueryMode(bool v) { FMBMasterQueryMode = v; }
+    uint8_t MBMasterAddressToSlave() const { return FMBMasterAddressToSlave; }
+    void SetMBMasterAddressToSlave(uint8_t v);
+    uint8_t MBMasterIDToSlave() const { return FMBMasterIDToSlave; }
+    void SetMBMasterIDToSlave(uint8_t v) { FMBMasterIDToSlave = v; }
+    uint8_t MBMasterCommandToSlave() const { return FMBMasterCommandToSlave; }
+    void SetMBMasterCommandToSlave(uint8_t v) { FMBMasterCommandToSlave = v; }
+    uint8_t MBSlaveErrorCode() const { return FMBSlaveErrorCode; }
+    void SetMBSlaveErrorCode(uint8_t v) { FMBSlaveErrorCode = v; }
+    uint16_t MBMBTXDataBufferIndex() const { return FMBMBTXDataBufferIndex; }
+    void SetMBMBTXDataBufferIndex(uint16_t v);
+    uint16_t MBMBRXDataBufferIndex() const { return FMBMBRXDataBufferIndex; }
+    void SetMBMBRXDataBufferIndex(uint16_t v);
+    uint16_t MBReceivedDataNumber() const { return FMBReceivedDataNumber; }
+    uint16_t MBDataNumberToSend() const { return FMBDataNumberToSend; }
+    void SetMBDataNumberToSend(uint16_t v);
+    TMBStatus MBStatus() const { return FMBStatus; }
+    QString MBStatusString() const { return FMBStatusString; }
+    uint8_t MBMasterTryNumber() const { return FMBMasterTryNumber; }
+    uint8_t MBMasterTryNumberMax() const { return FMBMasterTryNumberMax; }
+    uint32_t MBNumberOfTxFrames() const { return FMBNumberOfTxFrames; }
+    uint32_t MBNumberOfRxFrames() const { return FMBNumberOfRxFrames; }
+    uint16_t MBMasterTimeOut() const { return FMBMasterTimeOut; }
+    void SetMBMasterTimeOut(uint16_t v) { FMBMasterTimeOut = v; }
+    uint8_t MBMasterMaxTryNumber() const { return FMBMasterMaxTryNumber; }
+    void SetMBMasterMaxTryNumber(uint8_t v);
+    uint16_t MBSlaveDelayTime() const { return FMBSlaveDelayTime; }
+    void SetMBSlaveDelayTime(uint16_t v) { FMBSlaveDelayTime = v; }
+    TMBStatusNow MBStatusNow() const { return FMBStatusNow; }
+    TMasterEvent OnMBMasterEndOfEvent;
+    uint16_t MBReminder() const { return FMBReminder; }
+    void SetMBReminder(uint16_t v) { FMBReminder = v; }
+    bool MBBusy() const { return FMBBusy; }
+    uint16_t MBNumberOfReceivedBytes() const { return FMBNumberOfReceivedBytes; }
+    TPortOpenedOrClosed OnMBPortOpenedOrClosed;
+    QString MBStatusNowString() const { return FMBStatusNowString; }
+    TStatusNowChanged OnMBStatusNowChanged;
+    bool MBRxBufferFull() const { return FMBRxBufferFull; }
+    TOnMBBusyChanged OnMBBusyChanged;
+    TOnMBDiagnosticReceivedAFrame OnMBDiagnosticReceivedAFrame;
+    TOnMBSlaveReceivedCommand OnMBSlaveReceivedCommand;
+    uint16_t MBCalculatedTimeOfSending() const { return FMBCalculatedTimeOfSending; }
+    bool MBPortOpen() const { return FMBPortOpen; }
+    TOnMBReceivedAByte OnMBReceivedAByte;
+    bool MBRefreshListOnStartup() const { return FMBRefreshListOnStartup; }
+    void SetMBRefreshListOnStartup(bool v) { FMBRefreshListOnStartup = v; }
+    uint8_t MBStopByteInStringMode() const { return FMBStopByteInStringMode; }
+    void SetMBStopByteInStringMode(uint8_t v) { FMBStopByteInStringMode = v; }
+    TOnMBReceivedAString OnMBReceivedAString;
+    bool MBThereWasOpenEvent() const { return FMBThereWasOpenEvent; }
+    void SetMBThereWasOpenEvent(bool v) { FMBThereWasOpenEvent = v; }
+    uint32_t MBSpeed() const { return FMBSpeed; }
+    uint32_t MBSpeedMax() const { return FMBSpeedMax; }
+    bool MBBaudEditVisible() const { return FMBBaudEditVisible; }
+    void SetMBBaudEditVisible(bool v);
+    TOnMBUserTimeOut OnMBUserTimeOut; // declared for the owner, never raised
+    TOnMBASCIISlaveTimeOut OnMBASCIISlaveTimeOut;
+    uint16_t MBASCIISlaveTimeOut() const { return FMBASCIISlaveTimeOut; }
+    void SetMBASCIISlaveTimeOut(uint16_t v) { FMBASCIISlaveTimeOut = v; }
+    uint8_t MBNumberOfStopByteInStringMode() const { return FMBNumberOfStopByteInStringMode; }
+    void SetMBNumberOfStopByteInStringMode(uint8_t v);
+
+    // ---- Public operations ---------------------------------------------
+    // Transmit data block (1-based positions, little-endian values).
+    void ClearTXBuffer();
+    void MBWriteByte(uint8_t v) { WriteByteToTX(v); }
+    void MBWriteWord(uint16_t v) { WriteWordToTX(v); }
+    void MBWriteInteger(int32_t v) { WriteIntegerToTX(v); }
+    void MBWriteSingle(float v) { WriteSingleToTX(v); }
+    // Receive data block; a read past the received data gives 0.
+    uint8_t MBReadByte() { return ReadByteFromRX(); }
+    uint16_t MBReadWord() { return ReadWordFromRX(); }
+    uint32_t MBReadCardinal() { return ReadCardinalFromRX(); }
+    int32_t MBReadInteger() { return ReadIntegerFromRX(); }
+    float MBReadSingle() { return ReadSingleFromRX(); }
+    // Starts a transaction now (0) or after the delay in ms.
+    void MBSendRequest(uint16_t delayMs);
+    // Closes the port through the Open/Close button, if it is open.
+    void MBClosePort();
+
+    // Version text shown in the caption ("v2017.01.23.").
+    static QString GetVersionText();
+
+    // Child controls, for the owner's layout tests and for tests.
+    TLabel* TxIDLabel() const { return FTxIDLabel; }
+    TLabel* RxIDLabel() const { return FRxIDLabel; }
+    TLabel* TxLamp() const { return FTxLamp; }
+    TLabel* RxLamp() const { return FRxLamp; }
+    TLabel* SpeedLabel() const { return FSpeedLabel; }
+    TListBox* PortList() const { return FPortList; }
+    TShape* PortShape() const { return FPortShape; }
+    TButton* RefreshButton() const { return FRefreshButton; }
+    TSpeedButton* OpenButton() const { return FOpenButton; }
+    TComboBox* BaudCombo() const { return FBaudCombo; }
+    TLabel* BaudLabel() const { return FBaudLabel; }
+    TLabel* TryLabel() const { return FTryLabel; }
+    TLabel* TxFramesLabel() const { return FTxFramesLabel; }
+    TLabel* RxFramesLabel() const { return FRxFramesLabel; }
+    TLabel* StatusLabel() const { return FStatusLabel; }
+    TLabel* HistoryLabel() const { return FHistoryLabel; }
+    TPanel* OpenPanel() const { return FOpenPanel; }
+    TLabel* PortNameLabel() const { return FPortNameLabel; }
+    TLabel* RequestLabel() const { return FRequestLabel; }
+    TLabel* TxCountLabel() const { return FTxCountLabel; }
+    TLabel* RxCountLabel() const { return FRxCountLabel; }
+    TButton* ClearButton() const { return FClearButton; }
+    TImage* GraphImage() const { return FGraphImage; }
+    TImage* GraphBuffer() const { return FGraphBuffer; }
+
+private:
+    friend struct TMBTestAccess; // tests reach the internals through this
+
+    // ---- Properties (MB_props.cpp) -----------------------------------------
+    void ModeChanged();
+
+    // ---- Frames, CRC, data blocks, receivers (MB_frames.cpp) ------------------
+    void WriteByteToTX(uint8_t v);
+    void WriteWordToTX(uint16_t v);
+    void WriteCardinalToTX(uint32_t v);
+    void WriteIntegerToTX(int32_t v);
+    void WriteSingleToTX(float v);
+    void WriteStringToTX(const QByteArray& s);
+    uint8_t ReadByteFromRX();
+    uint16_t ReadWordFromRX();
+    uint32_t ReadCardinalFromRX();
+    int32_t ReadIntegerFromRX();
+    float ReadSingleFromRX();
+    void SetRXBufferIndex(uint16_t v);
+    // Stores s value bytes at the write position (the writers' common rule).
+    void WriteValueToTX(const uint8_t* bytes, int s);
+    // Reads s value bytes at the read position; false if they are not there.
+    bool ReadValueFromRX(uint8_t* bytes, int s);
+public:
+    static uint16_t CalcCRC16(const uint8_t* data, uint16_t length);
+private:
+    void SendNibblePair(uint8_t b, int position);
+    void SendHexByte(uint8_t b);
+    static uint8_t HexCharValue(char c);
+    void SendFrame();
+    void ProcessReceivedData(const QByteArray& chunk);
+    void ReceiveBinaryByte(uint8_t w);
+    void ReceiveASCIIChar(uint8_t c);
+    bool BinaryFirstByteAccepted(uint8_t v) const;
+    bool ASCIIFirstByteAccepted(uint8_t v) const;
+    bool FrameCRCGood() const;
+    void StoreRXByte(uint8_t b);
+    void ResetReceiver();
+    void AcceptBinaryFrame();
+    void AcceptASCIIFrame();
+    void AcceptRawData();
+    // After an ASCII frame has been taken: the assembled bytes are cleared
+    // (the receiver reset without touching MBStatusNow), so that a stray ";"
+    // cannot take the same frame twice.
+    void ForgetAssembledFrame();
+    // The port error state: transmit lamp out, stnPortError, stClosedPort,
+    // busy. Entered by every sender that finds the port closed or fails.
+    void EnterPortErrorState();
+    // Hooks of the slave, diagnostic, byte and string modes, which are not
+    // built yet: the receivers call them and they do nothing.
+    void SlaveAcceptedBinaryFrame();
+    void SlaveAcceptedASCIIFrame();
+    void DiagnosticAcceptedFrame();
+    void RawBytesReceived(const QByteArray& chunk, int from);
+    void SendSlaveAnswer();
+
+    // ---- Master engine (MB_master.cpp) ------------------------------------
+    void StartTransfer();
+    void SetMBStatus(TMBStatus status, int32_t code);
+    void SetMBStatusNow(TMBStatusNow state);
+    void SetMBBusy(bool value);
+    void CalcTimeOfSending();
+    void RepeatRequest();
+    void AnswerTimerTick();
+    void DelayTimerTick();
+    void SetTryDisplayVisible(bool value);
+    void MasterAcceptedBinaryFrame();
+    void MasterAcceptedASCIIFrame();
+    // Calls OnMBMasterEndOfEvent with MBStatus and MBStatusString, if bound.
+    void FireMasterEndOfEvent();
+public:
+    static QString StatusText(TMBStatus status, int32_t code);
+    static TColor StatusColor(TMBStatus status);
+    static QString StatusNowText(TMBStatusNow state);
+    // Sending time in ms of (dataBytes + 5) frame bytes at bitRate, as the
+    // answer timer uses it; saturates at 65535.
+    static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate);
+private:
+
+    // ---- Panel and statistics (MB_panel.cpp) ------------------------------
+    void CreateControls();
+    void SecondTimerTick();
+    void FirstTickInit();
+    void TxLampOn();
+    void RxLampOn();
+    void TxLampOff();
+    void RxLampOff();
+    void TxLampTimer();
+    void RxLampTimer();
+    void ResetIndicators();
+    void ShowTryNumber(uint8_t n);
+    void CountFrameForSpeed();
+    void ShowSpeed();
+    void ResetSpeedMinMax();
+    void RestartSpeedTimer();
+    void ShowFrameCounters();
+    void ClearRxFrameCounter();
+    void ClearAllCounters();
+    void ClearRXRaw();
+    void ShowBaudText();
+    void BaudComboClick();
+    void UpdateControlVisibility();
+    void ShowRequestHistory();
+    void PushRequestHistory();
+    void ClearRequestHistory();
+    void ShowTXCount();
+    void ShowRXCount(uint16_t n);
+    void DrawSpeedGraph();
+    void ClearGraphImage(TImage* image);
+public:
+    // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
+    static QString SpeedValueText(uint32_t v);
+private:
+
+    // ---- Port and port thread (MB_port.cpp) -------------------------------
+    // Defined in MB_port.cpp, which may add members here.
+    void RefreshPortList();
+    void ReversePortList(TListBox* list);
+    void PortListClick();
+    void OpenButtonClick();
+    void ShowPortOpened();
+    void ShowPortClosed();
+    void OpenComm(); // throws on failure; OpenButtonClick catches everything
+    void CloseComm();
+    void DoDataAvailable(uint32_t count);
+    void WriteCommString(const QByteArray& s);
+    void SendRawByte(uint8_t b);
+
+    int32_t FBaudRate = 115200;
+    uint8_t FByteSize = 8;
+    uint8_t FParity = 0;
+    uint8_t FStopBits = 0;
+    TCommThread* FCommThread = nullptr;
+    bool FCommActive = false;
+    // Stand-in for the port, used by tests: while set, OpenComm opens no
+    // device and starts no thread (it just makes FCommActive True),
+    // CloseComm has no thread to stop, and WriteCommString hands each write
+    // to the sink (only while FCommActive is True). Received bytes are then
+    // fed to ProcessReceivedData directly.
+    std::function<void(const QByteArray&)> FWriteSink;
+    // ---- end of the port section -------------------------------------------
+
+    // ---- Fields ---------------------------------------------------------
+    // Published property values.
+    QString FPort = QStringLiteral("COM1");
+    uint32_t FWinQSizeIn = 8192;
+    uint32_t FWinQSizeOut = 8192;
+    TMBMode FMBMode = modeASCIIMaster;
+    uint8_t FMBSlaveOwnAddress = 1;
+    uint8_t FMBSlaveID = 0;
+    QString FMBSlaveName = QStringLiteral("MB Slave");
+    QString FMBLastUsedPort;
+    bool FMBMasterQueryMode = false;
+    uint8_t FMBMasterAddressToSlave = 1;
+    uint8_t FMBMasterIDToSlave = 0;
+    uint8_t FMBMasterCommandToSlave = 0;
+    uint8_t FMBSlaveErrorCode = 0;
+    uint16_t FMBMBTXDataBufferIndex = 1;
+    uint16_t FMBMBRXDataBufferIndex = 1;
+    uint16_t FMBReceivedDataNumber = 0;
+    uint16_t FMBDataNumberToSend = 0;
+    TMBStatus FMBStatus = stOK;
+    QString FMBStatusString = QStringLiteral("OK");
+    uint8_t FMBMasterTryNumber = 0;
+    uint8_t FMBMasterTryNumberMax = 0;
+    uint32_t FMBNumberOfTxFrames = 0;
+    uint32_t FMBNumberOfRxFrames = 0;
+    uint16_t FMBMasterTimeOut = 1000;
+    uint8_t FMBMasterMaxTryNumber = 5;
+    uint16_t FMBSlaveDelayTime = 0;
+    TMBStatusNow FMBStatusNow = stnPortError;
+    uint16_t FMBReminder = 0;
+    bool FMBBusy = true;
+    uint16_t FMBNumberOfReceivedBytes = 0;
+    QString FMBStatusNowString = QStringLiteral("Port Error");
+    bool FMBRxBufferFull = false;
+    uint16_t FMBCalculatedTimeOfSending = 0;
+    bool FMBPortOpen = false;
+    bool FMBRefreshListOnStartup = true;
+    uint8_t FMBStopByteInStringMode = 0;
+    bool FMBThereWasOpenEvent = false;
+    uint32_t FMBSpeed = 0;
+    uint32_t FMBSpeedMax = 0;
+    bool FMBBaudEditVisible = true;
+    uint16_t FMBASCIISlaveTimeOut = 1000;
+    uint8_t FMBNumberOfStopByteInStringMode = 1;
+
+    // Frame layer.
+    int32_t FDataOffset = 3;
+    std::array<uint8_t, kTxFrameSize> FTxFrame{};
+    std::array<uint8_t, kRxFrameSize> FRxFrame{};
+    std::array<uint8_t, kRawBufferSize> FRawBuffer{};
+    uint8_t FPendingNibble = 0;
+    uint8_t FLastWireByte = 0;
+    uint8_t FHighDigit = 0;
+    bool FInASCIIFrame = false;
+    bool FExpectHighDigit = false;
+    bool FStringArmed = false;
+    uint8_t FStopByteCount = 0;
+
+    // Panel state.
+    QString FShortUnit;
+    QString FSpeedUnit;
+    bool FTryDisplayVisible = true;
+    uint16_t FSpeedCounter = 0;
+    bool FFirstTick = true;
+    uint32_t FSpeedMin = 0;
+    uint16_t FRequestRepeat = 0;
+    uint8_t FLastAddress = 0;
+    uint8_t FLastCommand = 0;
+    std::array<int32_t, kSpeedHistorySize> FSpeedHistory{};
+
+    // Child controls, in creation order.
+    TLabel* FTxIDLabel = nullptr;
+    TLabel* FRxIDLabel = nullptr;
+    TLabel* FTxLamp = nullptr;
+    TLabel* FRxLamp = nullptr;
+    TLabel* FSpeedLabel = nullptr;
+    TListBox* FPortList = nullptr;
+    TShape* FPortShape = nullptr;
+    TButton* FRefreshButton = nullptr;
+    TSpeedButton* FOpenButton = nullptr;
+    TComboBox* FBaudCombo = nullptr;
+    TLabel* FBaudLabel = nullptr;
+    TLabel* FTryLabel = nullptr;
+    TLabel* FTxFramesLabel = nullptr;
+    TLabel* FRxFramesLabel = nullptr;
+    TLabel* FStatusLabel = nullptr;
+    TLabel* FHistoryLabel = nullptr;
+    TPanel* FOpenPanel = nullptr;
+    TLabel* FPortNameLabel = nullptr;
+    TLabel* FRequestLabel = nullptr;
+    TLabel* FTxCountLabel = nullptr;
+    TLabel* FRxCountLabel = nullptr;
+    TButton* FClearButton = nullptr;
+    TImage* FGraphImage = nullptr;
+    TImage* FGraphBuffer = nullptr;
+
+    // Timers.
+    TTimer* FTxLampTimer = nullptr;
+    TTimer* FRxLampTimer = nullptr;
+    TTimer* FAnswerTimer = nullptr;
+    TTimer* FDelayTimer = nullptr;
+    TTimer* FSecondTimer = nullptr;
+};
