@@ -1,0 +1,151 @@
+#include "ProfileFile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+QString AsciiUpper(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return r;
+}
+
+QString AsciiLower(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return r;
+}
+
+bool AsciiSameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
+}
+
+namespace {
+
+// "[name]" with optional blanks around; returns false for any other line.
+bool SectionName(const QString& line, QString& name)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
+        return false;
+    name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+// "key=value"; returns false for lines without '=' and for comment lines.
+bool KeyLine(const QString& line, QString& key, QString& value)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(u';'))
+        return false;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+// Locates section/key. sectionLine is the header line index or -1;
+// keyLine the key's line index or -1; lastLine the last non-blank line of
+// the section (the header when the section is empty).
+void Locate(const QStringList& lines, const QString& section, const QString& key,
+            qsizetype& sectionLine, qsizetype& keyLine, qsizetype& lastLine)
+{
+    sectionLine = keyLine = lastLine = -1;
+    bool inside = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (SectionName(lines[i], name)) {
+            if (inside)
+                return; // the first matching section is the one used
+            if (AsciiSameText(name, section)) {
+                inside = true;
+                sectionLine = lastLine = i;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            lastLine = i;
+        QString k, v;
+        if (keyLine < 0 && KeyLine(lines[i], k, v) && AsciiSameText(k, key))
+            keyLine = i;
+    }
+}
+
+} // namespace
+
+TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName)) {}
+
+bool TProfileFile::Load(QStringList& lines) const
+{
+    lines.clear();
+    QFile f(FFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the newline that ends the last line
+    return true;
+}
+
+QString TProfileFile::ReadString(const QString& section, const QString& key,
+                                 const QString& defaultValue) const
+{
+    QStringList lines;
+    if (!Load(lines))
+        return defaultValue;
+    qsizetype s, k, last;
+    Locate(lines, section, key, s, k, last);
+    if (k < 0)
+        return defaultValue;
+    QString kk, value;
+    KeyLine(lines[k], kk, value);
+    return value;
+}
+
+bool TProfileFile::ValueExists(const QString& section, const QString& key) const
+{
+    QStringList lines;
+    if (!Load(lines))
+        return false;
+    qsizetype s, k, last;
+    Locate(lines, section, key, s, k, last);
+    return k >= 0;
+}
+
+bool TProfileFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    QStringList lines;
+    Load(lines); // a missing file starts empty
+    qsizetype s, k, last;
+    Locate(lines, section, key, s, k, last);
+    const QString entry = key + u'=' + value;
+    if (k >= 0) {
+        QString oldKey, oldValue;
+        KeyLine(lines[k], oldKey, oldValue);
+        lines[k] = oldKey + u'=' + value; // keep the key as it was spelled
+    } else if (s >= 0) {
+        lines.insert(last + 1, entry);
+    } else {
+        lines.append(u'[' + section + u']');
+        lines.append(entry);
+    }
+    QFile f(FFileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
+    if (f.write(data) != data.size())
+        return false;
+    return f.flush();
+}

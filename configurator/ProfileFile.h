@@ -1,0 +1,34 @@
+#pragma once
+// A plain profile (INI) text file: "[Section]" lines followed by "Key=Value"
+// lines. Every read and write opens, reads and (for writes) rewrites the file,
+// so no file object stays open between operations. Sections and keys are
+// matched without regard to ASCII case; the order of the file is kept and new
+// sections are appended at its end.
+#include <QString>
+#include <QStringList>
+
+class TProfileFile {
+public:
+    explicit TProfileFile(QString fileName);
+
+    const QString& FileName() const { return FFileName; }
+
+    // Value of Section/Key with surrounding blanks removed, or Default when
+    // the file, the section or the key is missing.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // True when the key exists in the section.
+    bool ValueExists(const QString& section, const QString& key) const;
+    // Sets Section/Key to Value and rewrites the file. Returns false when the
+    // file could not be written; the file is then left as the system left it.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+
+private:
+    bool Load(QStringList& lines) const;
+    QString FFileName;
+};
+
+// ASCII-only case folding: only the letters a..z / A..Z change, so that no
+// other character (the Kelvin sign, dotted capitals, ...) folds onto them.
+QString AsciiUpper(const QString& s);
+QString AsciiLower(const QString& s);
+bool AsciiSameText(const QString& a, const QString& b);
