@@ -1,0 +1,72 @@
+// A text label. Transparent labels draw only their text over what lies
+// behind; opaque ones fill their rectangle with Color first. With AutoSize
+// the label takes the size of its text in its font whenever the caption or
+// the font changes (a right-aligned label keeps its right edge). The text
+// stands at the top of the rectangle, aligned left, centred or right.
+#pragma once
+
+#include "Colors.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+enum TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
+class TLabel : public QWidget {
+    Q_OBJECT
+public:
+    // A label with a parent starts visible, like every control placed on a
+    // form; 65 x 17 at 0, 0, auto-sized, opaque on the button face colour.
+    explicit TLabel(QWidget* parent = nullptr);
+
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+
+    QFont Font() const { return font(); }
+    void SetFont(const QFont& f) { setFont(f); }
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor color);
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment alignment);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int left) { SetBounds(left, y(), width(), height()); }
+    void SetTop(int top) { SetBounds(x(), top, width(), height()); }
+    void SetWidth(int w) { SetBounds(x(), y(), w, height()); }
+    void SetHeight(int h) { SetBounds(x(), y(), width(), h); }
+    void SetBounds(int left, int top, int w, int h);
+
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool visible) { setVisible(visible); }
+
+    // Size in pixels of a text in the label's current font (one line: the
+    // advance width and the font's line height).
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void AdjustBounds();
+
+    QString FCaption;
+    bool FTransparent = false;
+    TColor FColor = clBtnFace;
+    TColor FFontColor = clWindowText;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAutoSize = true;
+};

@@ -1,0 +1,104 @@
+#include "Panel.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent)
+{
+    setGeometry(0, 0, 185, 41);
+    if (parent)
+        setVisible(true);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut)
+{
+    FBevelOuter = cut;
+    update();
+}
+
+void TPanel::SetBevelInner(TBevelCut cut)
+{
+    FBevelInner = cut;
+    update();
+}
+
+void TPanel::SetBevelWidth(int w)
+{
+    FBevelWidth = qMax(1, w);
+    update();
+}
+
+void TPanel::SetColor(TColor color)
+{
+    FColor = color;
+    update();
+}
+
+void TPanel::SetCaption(const QString& caption)
+{
+    FCaption = caption;
+    update();
+}
+
+void TPanel::SetFontColor(TColor color)
+{
+    FFontColor = color;
+    update();
+}
+
+void TPanel::SetBounds(int left, int top, int w, int h)
+{
+    setGeometry(left, top, qMax(0, w), qMax(0, h));
+}
+
+void TPanel::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (OnResize)
+        OnResize();
+}
+
+namespace {
+
+// One ring of a 3D frame: the top row and the left column in the top colour,
+// the right column and the bottom row in the bottom colour (the bottom-left
+// and top-right corners take the bottom colour). Shrinks r by one pixel.
+void FrameRing(QPainter& p, QRect& r, const QColor& top, const QColor& bottom)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    p.fillRect(QRect(l, t, 1, r.height()), top);
+    p.fillRect(QRect(l, t, r.width(), 1), top);
+    p.fillRect(QRect(rr, t, 1, r.height()), bottom);
+    p.fillRect(QRect(l, b, r.width(), 1), bottom);
+    r.adjust(1, 1, -1, -1);
+}
+
+void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width)
+{
+    if (cut == bvNone)
+        return;
+    const QColor light = ToQColor(clBtnHighlight);
+    const QColor shadow = ToQColor(clBtnShadow);
+    const bool raised = cut == bvRaised;
+    for (int i = 0; i < width; ++i)
+        FrameRing(p, r, raised ? light : shadow, raised ? shadow : light);
+}
+
+} // namespace
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect r = rect();
+    Bevel(p, r, FBevelOuter, FBevelWidth);
+    Bevel(p, r, FBevelInner, FBevelWidth);
+    if (r.width() > 0 && r.height() > 0)
+        p.fillRect(r, ToQColor(FColor));
+    if (!FCaption.isEmpty()) {
+        p.setFont(font());
+        p.setPen(ToQColor(FFontColor));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, FCaption);
+    }
+}
