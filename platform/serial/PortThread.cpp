@@ -1,0 +1,325 @@
+#include "PortThread.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace mbserial {
+
+namespace {
+
+constexpr int kMaxBackOffMs = 100;
+
+void Signal(int eventFd)
+{
+    const uint64_t one = 1;
+    ssize_t n;
+    do {
+        n = ::write(eventFd, &one, sizeof one);
+    } while (n < 0 && errno == EINTR);
+}
+
+void Drain(int eventFd)
+{
+    uint64_t value;
+    ssize_t n;
+    do {
+        n = ::read(eventFd, &value, sizeof value);
+    } while (n < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+struct PortThread::Core : std::enable_shared_from_this<Core> {
+    int stopFd = -1;  // stop event: signalled once, never reset
+    int wakeFd = -1;  // tells the thread that output is waiting
+    int fd = -1;      // the port, not owned
+
+    // Receives the queued hand-over calls on the creating thread; pending calls
+    // die with it.
+    std::unique_ptr<QObject> context;
+
+    // Hand-over state.
+    std::mutex m;
+    std::condition_variable cv;
+    EventHandler handler;
+    bool stop = false;
+    bool finished = false;
+    bool posted = false;
+    bool done = false;
+    unsigned events = 0;
+    size_t consumed = 0;
+
+    // Output not yet taken by the driver, from outHead on.
+    mutable std::mutex outMutex;
+    std::vector<uint8_t> out;
+    size_t outHead = 0;
+
+    // Runs the posted hand-over. `lk` holds `m`; it is released while the handler runs.
+    void ServeLocked(std::unique_lock<std::mutex>& lk)
+    {
+        posted = false;
+        const unsigned ev = events;
+        EventHandler h = handler;
+        lk.unlock();
+        struct Finish {
+            Core& c;
+            std::unique_lock<std::mutex>& lk;
+            size_t result = 0;
+            ~Finish()
+            {
+                lk.lock();
+                c.consumed = result;
+                c.done = true;
+                c.cv.notify_all();
+            }
+        } finish{*this, lk};
+        if (h)
+            finish.result = h(ev);
+    }
+
+    // Queued call target on the creating thread.
+    void Serve()
+    {
+        const std::shared_ptr<Core> keep = shared_from_this();  // the owner may go away inside the handler
+        std::unique_lock<std::mutex> lk(m);
+        if (posted)
+            ServeLocked(lk);
+    }
+};
+
+PortThread::PortThread() : core_(std::make_shared<Core>())
+{
+    core_->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    core_->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    core_->context = std::make_unique<QObject>();
+}
+
+PortThread::~PortThread()
+{
+    StopAndJoin();
+    if (core_->stopFd >= 0)
+        ::close(core_->stopFd);
+    if (core_->wakeFd >= 0)
+        ::close(core_->wakeFd);
+    core_->stopFd = core_->wakeFd = -1;
+}
+
+bool PortThread::IsValid() const
+{
+    return core_->stopFd >= 0 && core_->wakeFd >= 0;
+}
+
+bool PortThread::Start(int fd, EventHandler handler)
+{
+    if (!IsValid() || thread_.joinable() || fd < 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lk(core_->m);
+        if (core_->stop)
+            return false;
+        core_->handler = std::move(handler);
+    }
+    {
+        std::lock_guard<std::mutex> lk(core_->outMutex);
+        core_->fd = fd;
+    }
+    thread_ = std::thread([this] { Run(); });
+    if (PendingOutput() > 0)
+        Signal(core_->wakeFd);
+    return true;
+}
+
+void PortThread::SetHandler(EventHandler handler)
+{
+    std::lock_guard<std::mutex> lk(core_->m);
+    core_->handler = std::move(handler);
+}
+
+void PortThread::SignalStop()
+{
+    {
+        std::lock_guard<std::mutex> lk(core_->m);
+        core_->stop = true;
+        core_->cv.notify_all();
+    }
+    if (core_->stopFd >= 0)
+        Signal(core_->stopFd);
+}
+
+void PortThread::StopAndJoin()
+{
+    if (!thread_.joinable())
+        return;
+    SignalStop();
+    Core& c = *core_;
+    const std::shared_ptr<Core> keep = core_;
+    {
+        std::unique_lock<std::mutex> lk(c.m);
+        while (!c.finished) {
+            if (c.posted)
+                c.ServeLocked(lk);
+            else
+                c.cv.wait(lk);
+        }
+    }
+    thread_.join();
+    std::lock_guard<std::mutex> lk(c.m);
+    c.posted = false;
+}
+
+size_t PortThread::PendingOutput() const
+{
+    std::lock_guard<std::mutex> lk(core_->outMutex);
+    return core_->out.size() - core_->outHead;
+}
+
+void PortThread::Write(const void* data, size_t count)
+{
+    Core& c = *core_;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    std::lock_guard<std::mutex> lk(c.outMutex);
+    if (c.outHead == c.out.size() && c.fd >= 0) {
+        c.out.clear();
+        c.outHead = 0;
+        while (count > 0) {
+            const ssize_t n = ::write(c.fd, p, count);
+            if (n > 0) {
+                p += n;
+                count -= size_t(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+                break;
+            } else {
+                return;  // the device refuses output: nothing of it is kept
+            }
+        }
+    }
+    if (count == 0)
+        return;
+    c.out.insert(c.out.end(), p, p + count);
+    if (c.wakeFd >= 0)
+        Signal(c.wakeFd);
+}
+
+void PortThread::FlushOutput()
+{
+    Core& c = *core_;
+    std::lock_guard<std::mutex> lk(c.outMutex);
+    while (c.outHead < c.out.size()) {
+        const ssize_t n = ::write(c.fd, c.out.data() + c.outHead, c.out.size() - c.outHead);
+        if (n > 0) {
+            c.outHead += size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else {
+            c.outHead = c.out.size();  // device gone: drop what is left
+        }
+    }
+    if (c.outHead == c.out.size()) {
+        c.out.clear();
+        c.outHead = 0;
+    } else if (c.outHead > 65536 && c.outHead * 2 > c.out.size()) {
+        c.out.erase(c.out.begin(), c.out.begin() + std::ptrdiff_t(c.outHead));
+        c.outHead = 0;
+    }
+}
+
+void PortThread::Run()
+{
+    Core& c = *core_;
+    // One step above normal where the system allows it; refused without privilege.
+    setpriority(PRIO_PROCESS, id_t(gettid()), -1);
+
+    bool watching = true;
+    int backOffMs = 0;
+    for (;;) {
+        if (backOffMs > 0) {
+            pollfd s{c.stopFd, POLLIN, 0};
+            if (poll(&s, 1, backOffMs) > 0)
+                break;
+        }
+        const bool pending = PendingOutput() > 0;
+        pollfd p[3] = {{c.stopFd, POLLIN, 0}, {c.wakeFd, POLLIN, 0}, {-1, 0, 0}};
+        if (watching) {
+            p[2].fd = c.fd;
+            p[2].events = short(POLLIN | (pending ? POLLOUT : 0));
+        }
+        const int r = poll(p, 3, -1);
+        if (r < 0) {
+            if (errno != EINTR)
+                backOffMs = kMaxBackOffMs;
+            continue;
+        }
+        if (p[0].revents)
+            break;  // the stop wins over a port event
+        if (p[1].revents & POLLIN) {
+            Drain(c.wakeFd);
+            if (!watching)
+                FlushOutput();  // fails on a vanished device and drops the bytes
+        }
+        const short re = p[2].revents;
+        if (re & POLLNVAL) {
+            watching = false;
+            continue;
+        }
+        size_t progress = 0;
+        if (re & POLLOUT) {
+            const size_t before = PendingOutput();
+            FlushOutput();
+            progress += before - PendingOutput();
+        }
+        unsigned ev = 0;
+        if (re & POLLIN)
+            ev |= kPortReadable;
+        if (re & POLLHUP)
+            ev |= kPortHangUp;
+        if (re & POLLERR)
+            ev |= kPortError;
+        if (ev & (kPortHangUp | kPortError))
+            watching = false;  // a vanished device stays readable for ever: stop watching it
+        if (ev) {
+            std::unique_lock<std::mutex> lk(c.m);
+            if (c.stop)
+                break;
+            c.posted = true;
+            c.done = false;
+            c.events = ev;
+            QMetaObject::invokeMethod(
+                c.context.get(),
+                [weak = std::weak_ptr<Core>(core_)] {
+                    if (const std::shared_ptr<Core> core = weak.lock())
+                        core->Serve();
+                },
+                Qt::QueuedConnection);
+            c.cv.notify_all();  // a closing user-interface thread serves it from its wait
+            c.cv.wait(lk, [&] { return c.done || c.stop; });
+            if (!c.done)
+                break;
+            progress += c.consumed;
+        } else if (!(re & POLLOUT) && !(p[1].revents & POLLIN)) {
+            continue;
+        }
+        if (re != 0 && progress == 0)
+            backOffMs = std::clamp(backOffMs * 2, 1, kMaxBackOffMs);
+        else
+            backOffMs = 0;
+    }
+    std::lock_guard<std::mutex> lk(c.m);
+    c.finished = true;
+    c.cv.notify_all();
+}
+
+}  // namespace mbserial

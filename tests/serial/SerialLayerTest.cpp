@@ -1,0 +1,390 @@
+// The serial port layer on pseudo-terminals: probing, opening, line settings,
+// ordered writes and the port thread's hand-over.
+#include "PortThread.h"
+#include "PtyPeer.h"
+#include "SerialPort.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace mbserial;
+
+namespace {
+
+// Sets MB_EXTRA_PORTS for the lifetime of the object.
+class ExtraPorts {
+public:
+    explicit ExtraPorts(const std::string& value)
+    {
+        if (const char* old = std::getenv("MB_EXTRA_PORTS"))
+            old_ = old, hadOld_ = true;
+        setenv("MB_EXTRA_PORTS", value.c_str(), 1);
+    }
+    ~ExtraPorts()
+    {
+        if (hadOld_)
+            setenv("MB_EXTRA_PORTS", old_.c_str(), 1);
+        else
+            unsetenv("MB_EXTRA_PORTS");
+    }
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+int CountEntries(const char* dir)
+{
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Processes events until `done` holds or `timeoutMs` passes.
+template <typename Pred>
+bool WaitFor(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(SerialProbe, ExtraPortsFollowTheFamiliesInTheirOrder)
+{
+    ExtraPorts extra("/tmp/a::/tmp/b:/tmp/c");
+    const std::vector<std::string> candidates = PortCandidates();
+    ASSERT_GE(candidates.size(), 3u);
+    const std::vector<std::string> tail(candidates.end() - 3, candidates.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"/tmp/a", "/tmp/b", "/tmp/c"}));
+    // The device families come first, each ascending by number.
+    for (size_t i = 0; i + 3 < candidates.size(); ++i)
+        EXPECT_EQ(candidates[i].rfind("/dev/", 0), 0u) << candidates[i];
+    std::vector<std::string> ttyS;
+    for (const std::string& c : candidates)
+        if (c.rfind("/dev/ttyS", 0) == 0)
+            ttyS.push_back(c);
+    for (size_t i = 1; i < ttyS.size(); ++i)
+        EXPECT_LT(std::stoul(ttyS[i - 1].substr(9)), std::stoul(ttyS[i].substr(9)));
+}
+
+TEST(SerialProbe, ListsOnlyFreeTerminals)
+{
+    PtyPeer free, held;
+    ASSERT_TRUE(free.IsValid() && held.IsValid());
+    // Another program holds this one.
+    const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    char regular[] = "/tmp/mbserial-probe-XXXXXX";
+    const int regularFd = mkstemp(regular);
+    ASSERT_GE(regularFd, 0);
+    const std::string link = std::string(regular) + "-link";
+    ASSERT_EQ(symlink(free.SlavePath().c_str(), link.c_str()), 0);
+
+    struct Case {
+        std::string path;
+        bool listed;
+    } cases[] = {
+        {free.SlavePath(), true},
+        {link, true},                 // a link to a terminal is as good as the terminal
+        {held.SlavePath(), false},    // locked elsewhere
+        {regular, false},             // not a character device
+        {"/dev/null", false},         // a character device, but no terminal
+        {"/dev/mbserial-no-such-port", false},
+    };
+    std::string extra;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProbePort(c.path), c.listed) << c.path;
+        extra += (extra.empty() ? "" : ":") + c.path;
+    }
+    {
+        ExtraPorts env(extra);
+        std::vector<std::string> listed = EnumeratePorts();
+        ASSERT_GE(listed.size(), 2u);
+        EXPECT_EQ(listed[listed.size() - 2], free.SlavePath());
+        EXPECT_EQ(listed.back(), link);
+    }
+    // The probe leaves the port free again.
+    SerialPort port;
+    EXPECT_TRUE(port.Open(free.SlavePath()));
+    EXPECT_FALSE(ProbePort(free.SlavePath())) << "an open port is locked";
+    EXPECT_FALSE(ProbePort(link));
+
+    ::close(holder);
+    ::close(regularFd);
+    unlink(regular);
+    unlink(link.c_str());
+}
+
+TEST(SerialPort, OpenIsExclusiveUntilClosed)
+{
+    PtyPeer peer;
+    SerialPort a, b;
+    ASSERT_TRUE(a.Open(peer.SlavePath()));
+    EXPECT_FALSE(b.Open(peer.SlavePath()));
+    EXPECT_EQ(b.LastError(), EBUSY);
+    EXPECT_FALSE(b.IsOpen());
+    EXPECT_FALSE(b.LastErrorText().empty());
+    a.Close();
+    EXPECT_TRUE(b.Open(peer.SlavePath()));
+
+    SerialPort missing;
+    EXPECT_FALSE(missing.Open("/dev/mbserial-no-such-port"));
+    EXPECT_EQ(missing.LastError(), ENOENT);
+}
+
+TEST(SerialPort, EveryRateOfTheBaudTableIsSettable)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    const uint32_t rates[] = {75,   110,  134,   150,   300,   600,    1200,   1800,   2400,   4800,  7200,
+                              9600, 14400, 19200, 38400, 57600, 115200, 128000, 230400, 460800, 921600};
+    for (uint32_t rate : rates) {
+        ASSERT_TRUE(port.SetLine(rate, 8, kNoParity, kOneStopBit)) << rate << ": " << port.LastErrorText();
+        EXPECT_EQ(port.Rate(), rate);
+    }
+    // A standard rate after an arbitrary one goes back to the plain constant.
+    ASSERT_TRUE(port.SetLine(14400, 8, kNoParity, kOneStopBit));
+    ASSERT_TRUE(port.SetLine(9600, 8, kEvenParity, kOneStopBit));
+    EXPECT_EQ(port.Rate(), 9600u);
+}
+
+TEST(SerialPort, RawLineCarriesEveryByteUnchanged)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    ASSERT_TRUE(port.SetLine(115200, 8, kNoParity, kOneStopBit));
+    EXPECT_TRUE(port.ClearDtrRts()) << "a pseudo-terminal has no modem lines, which is no error";
+    bool hasLines = true;
+    EXPECT_EQ(port.ModemStatus(&hasLines), 0u);
+    EXPECT_FALSE(hasLines);
+    EXPECT_EQ(port.TakeLineErrors(), 0u);
+
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    ASSERT_EQ(port.WriteSome(all.constData(), size_t(all.size())), 256);
+    EXPECT_EQ(peer.ReadExactly(256), all);
+
+    ASSERT_TRUE(peer.Write(all));
+    ASSERT_TRUE(WaitFor([&] { return port.BytesAvailable() == 256; }));
+    QByteArray in(256, '\0');
+    EXPECT_EQ(port.Read(in.data(), 256), 256u);
+    EXPECT_EQ(in, all);
+    // Nothing waiting: an empty read, not an end of file.
+    char c;
+    EXPECT_EQ(port.Read(&c, 1), 0u);
+    EXPECT_EQ(errno, EAGAIN);
+
+    ASSERT_TRUE(peer.Write("xyz"));
+    ASSERT_TRUE(WaitFor([&] { return port.BytesAvailable() == 3; }));
+    EXPECT_TRUE(port.Purge());
+    EXPECT_EQ(port.BytesAvailable(), 0u);
+}
+
+TEST(PortThread, HandsEachEventToTheCreatingThreadAndWaits)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    ASSERT_TRUE(port.SetLine(115200, 8, kNoParity, kOneStopBit));
+
+    QByteArray received;
+    std::atomic<int> wrongThread{0};
+    std::atomic<int> running{0};
+    std::atomic<int> overlap{0};
+    PortThread thread;
+    ASSERT_TRUE(thread.IsValid());
+    ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned events) -> size_t {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++wrongThread;
+        if (running++ != 0)
+            ++overlap;
+        size_t n = 0;
+        if (events & kPortReadable) {
+            QByteArray chunk(int(port.BytesAvailable()), '\0');
+            n = port.Read(chunk.data(), size_t(chunk.size()));
+            received += chunk.left(qsizetype(n));
+        }
+        --running;
+        return n;
+    }));
+
+    QByteArray sent;
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray part = QByteArray::number(i) + ';';
+        ASSERT_TRUE(peer.Write(part));
+        sent += part;
+        if (i % 7 == 0)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(WaitFor([&] { return received.size() == sent.size(); }));
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(wrongThread.load(), 0);
+    EXPECT_EQ(overlap.load(), 0);
+    thread.StopAndJoin();
+    EXPECT_FALSE(thread.IsStarted());
+    // After the stop nothing is handed over any more.
+    ASSERT_TRUE(peer.Write("late"));
+    QTest::qWait(50);
+    EXPECT_EQ(received, sent);
+}
+
+TEST(PortThread, StopFromInsideTheHandlerDoesNotDeadlock)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    auto thread = std::make_unique<PortThread>();
+    bool stoppedInside = false;
+    ASSERT_TRUE(thread->Start(port.Fd(), [&](unsigned) -> size_t {
+        char buf[64];
+        const size_t n = port.Read(buf, sizeof buf);
+        // The owner closes the port from its event handler and drops the thread object.
+        thread.reset();
+        port.Close();
+        stoppedInside = true;
+        return n;
+    }));
+    ASSERT_TRUE(peer.Write("x"));
+    EXPECT_TRUE(WaitFor([&] { return stoppedInside; }));
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(PortThread, StopWhileAHandOverIsPendingServesItAndEnds)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    PortThread thread;
+    int calls = 0;
+    ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned) -> size_t {
+        ++calls;
+        char buf[64];
+        return port.Read(buf, sizeof buf);
+    }));
+    ASSERT_TRUE(peer.Write("x"));
+    // Give the thread time to post without letting the event loop run.
+    QThread::msleep(100);
+    thread.StopAndJoin();  // must return although the posted call never ran from the event loop
+    EXPECT_LE(calls, 1);
+    QCoreApplication::processEvents();  // a stale queued call finds nothing to do
+    EXPECT_LE(calls, 1);
+}
+
+TEST(PortThread, WritesGoOutCompleteAndInOrderWhenTheLineIsFull)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    ASSERT_TRUE(port.SetLine(9600, 8, kNoParity, kOneStopBit));
+    PortThread thread;
+    ASSERT_TRUE(thread.Start(port.Fd(), [](unsigned) -> size_t { return 0; }));
+
+    // Far more than the pseudo-terminal buffers, in pieces of every size.
+    QByteArray sent;
+    uint32_t x = 12345;
+    for (int piece = 0; sent.size() < 200000; ++piece) {
+        QByteArray chunk;
+        for (int i = 0; i < 1 + piece % 700; ++i) {
+            x = x * 1103515245u + 12345u;
+            chunk.append(char(x >> 24));
+        }
+        thread.Write(chunk.constData(), size_t(chunk.size()));
+        sent += chunk;
+    }
+    EXPECT_GT(thread.PendingOutput(), 0u) << "the line should have been full";
+    const QByteArray got = peer.ReadExactly(int(sent.size()), 20000);
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+    EXPECT_TRUE(WaitFor([&] { return thread.PendingOutput() == 0; }));
+}
+
+TEST(PortThread, VanishedDeviceCausesNoBusyLoopAndStillStops)
+{
+    PtyPeer peer;
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    PortThread thread;
+    std::atomic<int> calls{0};
+    unsigned lastEvents = 0;
+    ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned events) -> size_t {
+        ++calls;
+        lastEvents = events;
+        char buf[64];
+        return port.Read(buf, sizeof buf);
+    }));
+    peer.HangUp();
+    peer.CloseOwnSlave();
+    ASSERT_TRUE(WaitFor([&] { return calls.load() > 0; }));
+    EXPECT_TRUE(lastEvents & (kPortHangUp | kPortError));
+
+    // Writing to the dead device neither blocks nor piles up.
+    thread.Write("abc", 3);
+    const double cpu0 = ProcessCpuSeconds();
+    QTest::qWait(2000);
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    EXPECT_LT(cpu, 0.5) << "the port thread spins on the vanished device";
+    EXPECT_LE(calls.load(), 3);
+    EXPECT_EQ(thread.PendingOutput(), 0u);
+    thread.StopAndJoin();
+    port.Close();
+}
+
+TEST(PortThread, RepeatedStartsAndStopsLeaveNoThreadOrDescriptor)
+{
+    PtyPeer peer;
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    for (int i = 0; i < 200; ++i) {
+        SerialPort port;
+        ASSERT_TRUE(port.Open(peer.SlavePath()));
+        PortThread thread;
+        ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned) -> size_t {
+            char buf[64];
+            return port.Read(buf, sizeof buf);
+        }));
+        if (i % 10 == 0) {
+            ASSERT_TRUE(peer.Write("ping"));
+            thread.Write("pong", 4);
+        }
+        thread.StopAndJoin();
+    }
+    QCoreApplication::processEvents();
+    peer.ReadSome(0);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+}
