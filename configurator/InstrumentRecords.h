@@ -8,9 +8,11 @@
 // types, the field walk and the codecs below.
 //
 // Putting and getting go through any "link" object that offers the data-block
-// operations of the serial link component (ClearTXBuffer, MBWriteByte/Word/
-// Integer/Single, MBReadByte/Word/Cardinal/Integer/Single). TMB has them; so do
-// TRecordBytesWriter/TRecordBytesReader below, which back the plain byte codecs.
+// operations of the serial link component: ClearTXBuffer, MBWriteByte/Word/
+// Integer/Single and MBReadByte/Word/Cardinal/Integer/Single (TMB; also
+// TRecordBytesWriter/TRecordBytesReader below, which back the byte codecs), or
+// the earlier component's WriteByteToTX .. WriteSingleToTX and ReadByteFromRX ..
+// ReadSingleFromRX.
 #pragma once
 
 #include <cmath>
@@ -349,29 +351,98 @@ constexpr void ForEachAnswerField(Answer& answer, Visitor&& visit,
 
 namespace instrument_records_detail {
 
+// The link's put and get operations: the public MB... forwards of the current
+// component, or the ...ToTX/...FromRX operations that the earlier component
+// offers in their place (its single writer takes a double).
 template <class Link>
-void PutField(Link& link, uint8_t v) { link.MBWriteByte(v); }
+void PutField(Link& link, uint8_t v)
+{
+    if constexpr (requires { link.MBWriteByte(v); })
+        link.MBWriteByte(v);
+    else
+        link.WriteByteToTX(v);
+}
+
 template <class Link>
-void PutField(Link& link, uint16_t v) { link.MBWriteWord(v); }
+void PutField(Link& link, uint16_t v)
+{
+    if constexpr (requires { link.MBWriteWord(v); })
+        link.MBWriteWord(v);
+    else
+        link.WriteWordToTX(v);
+}
+
 template <class Link>
-void PutField(Link& link, int32_t v) { link.MBWriteInteger(v); }
+void PutField(Link& link, int32_t v)
+{
+    if constexpr (requires { link.MBWriteInteger(v); })
+        link.MBWriteInteger(v);
+    else
+        link.WriteIntegerToTX(v);
+}
+
 // There is no public cardinal writer: an integer with the same bits puts the
 // same four bytes.
 template <class Link>
-void PutField(Link& link, uint32_t v) { link.MBWriteInteger(static_cast<int32_t>(v)); }
-template <class Link>
-void PutField(Link& link, float v) { link.MBWriteSingle(v); }
+void PutField(Link& link, uint32_t v)
+{
+    PutField(link, static_cast<int32_t>(v));
+}
 
 template <class Link>
-void GetField(Link& link, uint8_t& v) { v = static_cast<uint8_t>(link.MBReadByte()); }
+void PutField(Link& link, float v)
+{
+    if constexpr (requires { link.MBWriteSingle(v); })
+        link.MBWriteSingle(v);
+    else
+        link.WriteSingleToTX(static_cast<double>(v)); // widened exactly, stored back as the same single
+}
+
 template <class Link>
-void GetField(Link& link, uint16_t& v) { v = static_cast<uint16_t>(link.MBReadWord()); }
+void GetField(Link& link, uint8_t& v)
+{
+    if constexpr (requires { link.MBReadByte(); })
+        v = static_cast<uint8_t>(link.MBReadByte());
+    else
+        v = static_cast<uint8_t>(link.ReadByteFromRX());
+}
+
 template <class Link>
-void GetField(Link& link, int32_t& v) { v = static_cast<int32_t>(link.MBReadInteger()); }
+void GetField(Link& link, uint16_t& v)
+{
+    if constexpr (requires { link.MBReadWord(); })
+        v = static_cast<uint16_t>(link.MBReadWord());
+    else
+        v = static_cast<uint16_t>(link.ReadWordFromRX());
+}
+
 template <class Link>
-void GetField(Link& link, uint32_t& v) { v = static_cast<uint32_t>(link.MBReadCardinal()); }
+void GetField(Link& link, int32_t& v)
+{
+    if constexpr (requires { link.MBReadInteger(); })
+        v = static_cast<int32_t>(link.MBReadInteger());
+    else
+        v = static_cast<int32_t>(link.ReadIntegerFromRX());
+}
+
 template <class Link>
-void GetField(Link& link, float& v) { v = static_cast<float>(link.MBReadSingle()); }
+void GetField(Link& link, uint32_t& v)
+{
+    if constexpr (requires { link.MBReadCardinal(); })
+        v = static_cast<uint32_t>(link.MBReadCardinal());
+    else
+        v = static_cast<uint32_t>(link.ReadCardinalFromRX());
+}
+
+// A single read as a double holds a single's value exactly.
+template <class Link>
+void GetField(Link& link, float& v)
+{
+    if constexpr (requires { link.MBReadSingle(); })
+        v = static_cast<float>(link.MBReadSingle());
+    else
+        v = static_cast<float>(link.ReadSingleFromRX());
+}
 
 template <class Link>
 struct TPutter
