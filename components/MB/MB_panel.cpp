@@ -1,0 +1,457 @@
+// TMB: the child controls of the panel, lamps, counters, speed statistics,
+// speed graph, request history and the bit-rate display.
+#include "MB.h"
+
+#include <algorithm>
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "FormatFloat.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Panel.h"
+#include "Shape.h"
+#include "SpeedButton.h"
+#include "Timer.h"
+#include "VclMath.h"
+
+namespace {
+
+constexpr TColor kLampLit = 0x7CF9;
+constexpr TColor kGraphFrame = 0x808080;
+
+QFont PanelFont(const char* family, QFont::StyleHint hint)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(hint);
+    f.setPixelSize(11);
+    return f;
+}
+
+QFont CourierFont() { return PanelFont("Courier New", QFont::Monospace); }
+QFont ArialFont() { return PanelFont("Arial", QFont::SansSerif); }
+
+TLabel* NewLabel(QWidget* parent, const QFont& font, TAlignment alignment, bool transparent, int left, int top,
+                 int width, int height, const QString& caption, bool autoSize = false)
+{
+    auto* l = new TLabel(parent);
+    l->SetAutoSize(false);
+    l->SetFont(font);
+    l->SetAlignment(alignment);
+    l->SetTransparent(transparent);
+    l->SetBounds(left, top, width, height);
+    l->SetCaption(caption);
+    l->SetAutoSize(autoSize);
+    return l;
+}
+
+QString CountText(uint32_t n) { return n > 999 ? QStringLiteral(">1k") : QString::number(n); }
+
+} // namespace
+
+void TMB::CreateControls()
+{
+    const QFont courier = CourierFont();
+    const QFont arial = ArialFont();
+    QFont groupFont = font();
+    groupFont.setPixelSize(11);
+    setFont(groupFont);
+
+    FTxIDLabel = NewLabel(this, courier, taLeftJustify, true, 12, 13, 28, 13, QStringLiteral("---"));
+    FTxIDLabel->setObjectName(QStringLiteral("FTxIDLabel"));
+    FRxIDLabel = NewLabel(this, courier, taLeftJustify, true, 12, 26, 28, 13, QStringLiteral("---"));
+    FRxIDLabel->setObjectName(QStringLiteral("FRxIDLabel"));
+    FTxLamp = NewLabel(this, courier, taLeftJustify, false, 4, 13, 8, 13, QStringLiteral("T"));
+    FTxLamp->setObjectName(QStringLiteral("FTxLamp"));
+    FRxLamp = NewLabel(this, courier, taLeftJustify, false, 4, 26, 8, 13, QStringLiteral("R"));
+    FRxLamp->setObjectName(QStringLiteral("FRxLamp"));
+    FSpeedLabel = NewLabel(this, font(), taLeftJustify, true, 5, 40, 30, 15, QStringLiteral("0"), true);
+    FSpeedLabel->setObjectName(QStringLiteral("FSpeedLabel"));
+
+    FPortList = new TListBox(this);
+    FPortList->setObjectName(QStringLiteral("FPortList"));
+    QFont listFont = ArialFont();
+    FPortList->setFont(listFont);
+    FPortList->SetItemHeight(13);
+    FPortList->SetBounds(5, 56, 88, 44);
+    FPortList->OnClick = [this] { PortListClick(); };
+
+    FPortShape = new TShape(this);
+    FPortShape->setObjectName(QStringLiteral("FPortShape"));
+    FPortShape->SetPenColor(clBlack);
+    FPortShape->SetBrushColor(clBtnFace);
+    FPortShape->SetBounds(97, 56, 55, 21);
+
+    FRefreshButton = new TButton(this);
+    FRefreshButton->setObjectName(QStringLiteral("FRefreshButton"));
+    FRefreshButton->SetBounds(97, 81, 28, 19);
+    FRefreshButton->SetCaption(QStringLiteral("Ref"));
+    FRefreshButton->SetHint(QStringLiteral("Refresh list"));
+    FRefreshButton->SetShowHint(true);
+    FRefreshButton->OnClick = [this] { RefreshPortList(); };
+
+    FOpenButton = new TSpeedButton(this);
+    FOpenButton->setObjectName(QStringLiteral("FOpenButton"));
+    FOpenButton->SetBounds(99, 58, 51, 17);
+    FOpenButton->SetGroupIndex(1);
+    FOpenButton->SetAllowAllUp(true);
+    FOpenButton->SetCaption(QStringLiteral("Open"));
+    FOpenButton->SetEnabled(false);
+    FOpenButton->OnClick = [this] { OpenButtonClick(); };
+
+    FBaudCombo = new TComboBox(this);
+    FBaudCombo->setObjectName(QStringLiteral("FBaudCombo"));
+    FBaudCombo->SetItemHeight(13);
+    FBaudCombo->SetBounds(5, 119, 144, 25);
+    FBaudCombo->SetVisible(false);
+    FBaudCombo->OnClick = [this] { BaudComboClick(); };
+
+    FBaudLabel = NewLabel(this, font(), taCenter, true, 5, 115, 143, 15, QString());
+    FBaudLabel->setObjectName(QStringLiteral("FBaudLabel"));
+    FBaudLabel->SetVisible(false);
+    FTryLabel = NewLabel(this, courier, taLeftJustify, true, 131, 40, 24, 13, QString());
+    FTryLabel->setObjectName(QStringLiteral("FTryLabel"));
+    FTryLabel->SetVisible(false);
+    FTxFramesLabel = NewLabel(this, arial, taRightJustify, false, 68, 13, 85, 13, QStringLiteral("0 F"));
+    FTxFramesLabel->setObjectName(QStringLiteral("FTxFramesLabel"));
+    FRxFramesLabel = NewLabel(this, arial, taRightJustify, false, 68, 26, 85, 13, QStringLiteral("0 F"));
+    FRxFramesLabel->setObjectName(QStringLiteral("FRxFramesLabel"));
+    FStatusLabel =
+        NewLabel(this, arial, taCenter, false, 2, 103, 149, 13, QStringLiteral("Last status: Closed Port"));
+    FStatusLabel->setObjectName(QStringLiteral("FStatusLabel"));
+    FHistoryLabel = NewLabel(this, arial, taRightJustify, true, 6, 129, 145, 13, QString());
+    FHistoryLabel->setObjectName(QStringLiteral("FHistoryLabel"));
+
+    FOpenPanel = new TPanel(this);
+    FOpenPanel->setObjectName(QStringLiteral("FOpenPanel"));
+    FOpenPanel->SetFont(arial);
+    FOpenPanel->SetBevelInner(bvLowered);
+    FOpenPanel->SetBevelOuter(bvNone);
+    FOpenPanel->SetCaption(QString());
+    FOpenPanel->SetBounds(5, 56, 88, 44);
+    FOpenPanel->SetVisible(false);
+    FPortNameLabel = NewLabel(FOpenPanel, arial, taCenter, true, 2, 0, 84, 13, QString());
+    FPortNameLabel->setObjectName(QStringLiteral("FPortNameLabel"));
+    FRequestLabel = NewLabel(FOpenPanel, arial, taCenter, true, 2, 11, 84, 13, QString());
+    FRequestLabel->setObjectName(QStringLiteral("FRequestLabel"));
+
+    FTxCountLabel = NewLabel(this, courier, taRightJustify, false, 43, 13, 21, 13, QStringLiteral("0"));
+    FTxCountLabel->setObjectName(QStringLiteral("FTxCountLabel"));
+    FRxCountLabel = NewLabel(this, courier, taRightJustify, false, 43, 26, 21, 13, QStringLiteral("0"));
+    FRxCountLabel->setObjectName(QStringLiteral("FRxCountLabel"));
+
+    FClearButton = new TButton(this);
+    FClearButton->setObjectName(QStringLiteral("FClearButton"));
+    FClearButton->SetBounds(128, 81, 23, 19);
+    FClearButton->SetCaption(QStringLiteral("C"));
+    FClearButton->SetHint(QStringLiteral("Clear all counters"));
+    FClearButton->SetShowHint(true);
+    FClearButton->OnClick = [this] { ClearAllCounters(); };
+
+    FGraphImage = new TImage(FOpenPanel);
+    FGraphImage->setObjectName(QStringLiteral("FGraphImage"));
+    FGraphImage->SetBounds(1, 24, 86, 19);
+    FGraphBuffer = new TImage(FOpenPanel);
+    FGraphBuffer->setObjectName(QStringLiteral("FGraphBuffer"));
+    FGraphBuffer->SetBounds(1, 24, 86, 19);
+    FGraphBuffer->SetVisible(false);
+}
+
+// ---- One-second timer and start-up --------------------------------------------
+
+void TMB::SecondTimerTick()
+{
+    if (FFirstTick) {
+        FirstTickInit();
+        return;
+    }
+    FMBSpeed = FMBPortOpen ? FSpeedCounter : 0;
+    FSpeedCounter = 0;
+    ShowSpeed();
+    if (FMBPortOpen)
+        DrawSpeedGraph();
+}
+
+void TMB::FirstTickInit()
+{
+    FFirstTick = false;
+    FBaudCombo->Clear();
+    for (int b = baud000075; b <= baud921600; ++b)
+        FBaudCombo->AddItem(MBBaudText(TMBBaud(b)));
+    SetMBBaud(GetMBBaud());
+    if (FMBRefreshListOnStartup)
+        RefreshPortList();
+    else
+        FRefreshButton->SetFontBold(true);
+    FRefreshButton->SetEnabled(true);
+    UpdateControlVisibility();
+    ClearRequestHistory();
+    ClearGraphImage(FGraphBuffer);
+    ClearGraphImage(FGraphImage);
+    ClearAllCounters();
+    SetMBMode(FMBMode);
+}
+
+// ---- Lamps ----------------------------------------------------------------------
+
+void TMB::TxLampOn()
+{
+    FTxLampTimer->SetEnabled(false);
+    FTxLamp->SetColor(kLampLit);
+    FTxLampTimer->SetInterval(50);
+    FTxLampTimer->SetEnabled(true);
+}
+
+void TMB::RxLampOn()
+{
+    FRxLampTimer->SetEnabled(false);
+    FRxLamp->SetColor(kLampLit);
+    FRxLampTimer->SetInterval(50);
+    FRxLampTimer->SetEnabled(true);
+}
+
+void TMB::TxLampOff() { FTxLamp->SetColor(clBtnFace); }
+void TMB::RxLampOff() { FRxLamp->SetColor(clBtnFace); }
+
+void TMB::TxLampTimer()
+{
+    FTxLampTimer->SetEnabled(false);
+    TxLampOff();
+}
+
+void TMB::RxLampTimer()
+{
+    FRxLampTimer->SetEnabled(false);
+    RxLampOff();
+}
+
+// ---- Indicators and counters --------------------------------------------------
+
+void TMB::ResetIndicators()
+{
+    TxLampOff();
+    RxLampOff();
+    FMBMasterTryNumberMax = 0;
+    ShowTryNumber(0);
+    FStatusLabel->SetColor(clBtnFace);
+    if (!FMBPortOpen)
+        FPortShape->SetBrushColor(clBtnFace);
+}
+
+void TMB::ShowTryNumber(uint8_t n)
+{
+    if (FMBMasterTryNumberMax < n)
+        FMBMasterTryNumberMax = n;
+    FTryLabel->SetCaption(QString::number(n) + QStringLiteral("/") + QString::number(FMBMasterTryNumberMax));
+}
+
+void TMB::ShowFrameCounters()
+{
+    const QString pattern = QStringLiteral("# ### ### ##0");
+    FTxFramesLabel->SetCaption(FormatFloat(pattern, FMBNumberOfTxFrames) + QStringLiteral(" ") + FShortUnit);
+    FRxFramesLabel->SetCaption(FormatFloat(pattern, FMBNumberOfRxFrames) + QStringLiteral(" ") + FShortUnit);
+}
+
+void TMB::CountFrameForSpeed()
+{
+    ++FSpeedCounter; // 16 bits, wraps
+    ShowFrameCounters();
+}
+
+void TMB::ClearRxFrameCounter()
+{
+    FMBNumberOfRxFrames = 0;
+    ShowFrameCounters();
+}
+
+void TMB::ClearRXRaw()
+{
+    FMBNumberOfReceivedBytes = 0;
+    FMBRxBufferFull = false;
+}
+
+void TMB::ShowTXCount() { FTxCountLabel->SetCaption(CountText(FMBDataNumberToSend)); }
+
+void TMB::ShowRXCount(uint16_t n) { FRxCountLabel->SetCaption(CountText(n)); }
+
+void TMB::ClearAllCounters()
+{
+    FMBMasterTryNumberMax = 0;
+    ShowTryNumber(0);
+    FStatusLabel->SetColor(clBtnFace);
+    FMBNumberOfTxFrames = 0;
+    FMBNumberOfRxFrames = 0;
+    ShowFrameCounters();
+    ResetIndicators();
+    ResetSpeedMinMax();
+    RestartSpeedTimer();
+    ClearRequestHistory();
+    for (int i = 0; i <= 99; ++i)
+        FSpeedHistory[size_t(i)] = -1;
+    ClearGraphImage(FGraphBuffer);
+    ClearGraphImage(FGraphImage);
+}
+
+// ---- Speed ----------------------------------------------------------------------
+
+QString TMB::SpeedValueText(uint32_t v)
+{
+    if (v < 1000)
+        return FormatFloat(QStringLiteral("0"), v);
+    return FormatFloat(QStringLiteral("0.0"), double(v) / 1000.0) + QStringLiteral("k");
+}
+
+void TMB::ShowSpeed()
+{
+    const QString current = SpeedValueText(FMBSpeed) + FSpeedUnit;
+    if (FMBPortOpen) {
+        if (FMBSpeed < FSpeedMin)
+            FSpeedMin = FMBSpeed;
+        if (FMBSpeed > FMBSpeedMax)
+            FMBSpeedMax = FMBSpeed;
+    }
+    QString text = current + QStringLiteral(" [") + SpeedValueText(FSpeedMin);
+    if (FSpeedMin != FMBSpeedMax)
+        text += QStringLiteral("-") + SpeedValueText(FMBSpeedMax);
+    FSpeedLabel->SetCaption(text + QStringLiteral("]"));
+}
+
+void TMB::ResetSpeedMinMax()
+{
+    FSpeedMin = FMBSpeed;
+    FMBSpeedMax = FMBSpeed;
+    ShowSpeed();
+}
+
+void TMB::RestartSpeedTimer()
+{
+    FSecondTimer->SetEnabled(false);
+    FSpeedCounter = 0;
+    FSecondTimer->SetEnabled(true);
+}
+
+// ---- Bit rate -------------------------------------------------------------------
+
+void TMB::ShowBaudText()
+{
+    FBaudLabel->SetCaption(FormatFloat(QStringLiteral("# ### ##0"), FBaudRate) + QStringLiteral(" bits / second"));
+}
+
+void TMB::BaudComboClick()
+{
+    FBaudRate = MBBaudToBitRate(FBaudCombo->ItemIndex());
+    ShowBaudText();
+}
+
+void TMB::UpdateControlVisibility()
+{
+    const bool comboShown = FMBBaudEditVisible && !FMBPortOpen;
+    FBaudCombo->SetVisible(comboShown);
+    FBaudLabel->SetVisible(!comboShown);
+    FBaudCombo->update();
+    FBaudLabel->update();
+    FPortList->SetVisible(!FMBPortOpen);
+    FOpenPanel->SetVisible(FMBPortOpen);
+}
+
+// ---- Request history --------------------------------------------------------------
+
+void TMB::ShowRequestHistory()
+{
+    uint8_t address;
+    uint8_t command;
+    if (FMBMode == modeASCIIMaster) {
+        if (FMBMasterTryNumber != 1)
+            return;
+        address = FMBMasterAddressToSlave;
+        command = FMBMasterCommandToSlave;
+    } else if (FMBMode == modeASCIISlave) {
+        address = FRxFrame[0];
+        command = FRxFrame[2];
+    } else {
+        return;
+    }
+    if (address != FLastAddress || command != FLastCommand) {
+        PushRequestHistory();
+        FLastAddress = address;
+        FLastCommand = command;
+        FRequestRepeat = 0;
+    }
+    if (FRequestRepeat < 1000)
+        ++FRequestRepeat;
+    QString prefix;
+    if (FRequestRepeat >= 1000)
+        prefix = QStringLiteral(">999x");
+    else if (FRequestRepeat >= 2)
+        prefix = QString::number(FRequestRepeat) + QStringLiteral("x");
+    FRequestLabel->SetCaption(prefix + QString::number(address) + QStringLiteral(".") + QString::number(command));
+}
+
+void TMB::PushRequestHistory()
+{
+    const QString joined = FHistoryLabel->Caption() + QStringLiteral(" ") + FRequestLabel->Caption();
+    FHistoryLabel->SetCaption(joined.right(40));
+}
+
+void TMB::ClearRequestHistory()
+{
+    FHistoryLabel->SetCaption(QString());
+    FRequestLabel->SetCaption(QString());
+    FLastAddress = FMBMasterAddressToSlave;
+    FLastCommand = FMBMasterCommandToSlave;
+    FRequestRepeat = 0;
+}
+
+// ---- Speed graph --------------------------------------------------------------------
+
+void TMB::ClearGraphImage(TImage* image)
+{
+    image->Rectangle(0, 0, image->Width(), image->Height(), kGraphFrame, clBtnFace);
+    image->Changed();
+}
+
+void TMB::DrawSpeedGraph()
+{
+    const int w = FGraphBuffer->Width();
+    const int h = FGraphBuffer->Height();
+    // Samples 0 .. w - 3; never past the end of the history.
+    const int last = std::min(w - 3, kSpeedHistorySize - 1);
+    if (last < 0)
+        return;
+    for (int i = 0; i < last; ++i)
+        FSpeedHistory[size_t(i)] = FSpeedHistory[size_t(i + 1)];
+    FSpeedHistory[size_t(last)] = int32_t(std::min<uint32_t>(FMBSpeed, 0x7FFFFFFF));
+
+    ClearGraphImage(FGraphBuffer);
+    const int bottom = h - 2;
+    const int top = 1;
+    bool havePrevious = false;
+    int previousY = 0;
+    for (int i = 0; i <= last; ++i) {
+        const int32_t entry = FSpeedHistory[size_t(i)];
+        if (entry <= -1)
+            continue;
+        const float f = FMBSpeedMax == 0 ? 0.0f : float(double(entry) / double(FMBSpeedMax));
+        int y = bottom - int(Round(static_cast<long double>(h - 3) * static_cast<long double>(f)));
+        y = std::clamp(y, top, std::max(top, bottom));
+        const int py = havePrevious ? previousY : y;
+        int startY = py;
+        if (py == bottom)
+            startY = h - 3;
+        else if (py == top)
+            startY = 2;
+        if (y != py)
+            FGraphBuffer->Line(i, startY, i + 1, y, clBlack);
+        TColor dot = clBlack;
+        if (y == bottom)
+            dot = clRed;
+        else if (y == top && FMBSpeedMax > 0)
+            dot = clGreen;
+        FGraphBuffer->SetPixel(i + 1, y, dot);
+        previousY = y;
+        havePrevious = true;
+    }
+    FGraphBuffer->Changed();
+    FGraphImage->Draw(0, 0, FGraphBuffer->Picture());
+}

@@ -1,0 +1,38 @@
+#include "Button.h"
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+    show();
+}
+
+void TButton::SetHint(const QString& h)
+{
+    FHint = h;
+    UpdateToolTip();
+}
+
+void TButton::SetShowHint(bool s)
+{
+    FShowHint = s;
+    UpdateToolTip();
+}
+
+void TButton::SetFontBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void TButton::Click()
+{
+    if (isEnabled())
+        click();
+}
+
+void TButton::UpdateToolTip() { setToolTip(FShowHint ? FHint : QString()); }

@@ -1,0 +1,90 @@
+#include "Image.h"
+
+#include <QPainter>
+#include <cstdlib>
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    SetBounds(0, 0, 105, 105);
+    show();
+}
+
+void TImage::SetBounds(int left, int top, int w, int h)
+{
+    setGeometry(left, top, w, h);
+    w = qMax(0, w);
+    h = qMax(0, h);
+    if (FPicture.width() != w || FPicture.height() != h) {
+        QImage fresh(w, h, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        if (!FPicture.isNull()) {
+            QPainter p(&fresh);
+            p.drawImage(0, 0, FPicture);
+        }
+        FPicture = fresh;
+    }
+}
+
+void TImage::Draw(int x, int y, const QImage& picture)
+{
+    {
+        QPainter p(&FPicture);
+        p.drawImage(x, y, picture);
+    }
+    update();
+}
+
+TColor TImage::Pixel(int x, int y) const
+{
+    if (!FPicture.valid(x, y))
+        return clBlack;
+    return FromQColor(FPicture.pixelColor(x, y));
+}
+
+void TImage::SetPixel(int x, int y, TColor color)
+{
+    if (FPicture.valid(x, y))
+        FPicture.setPixelColor(x, y, ToQColor(color));
+}
+
+void TImage::Rectangle(int x1, int y1, int x2, int y2, TColor pen, TColor brush)
+{
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    const QColor p = ToQColor(pen);
+    const QColor b = ToQColor(brush);
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            if (!FPicture.valid(x, y))
+                continue;
+            const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1;
+            FPicture.setPixelColor(x, y, edge ? p : b);
+        }
+}
+
+void TImage::Line(int x1, int y1, int x2, int y2, TColor pen)
+{
+    // Bresenham over the longer axis, the end point left out.
+    const QColor c = ToQColor(pen);
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const int steps = qMax(dx, dy);
+    for (int k = 0; k < steps; ++k) {
+        int x, y;
+        if (dx >= dy) {
+            x = x1 + sx * k;
+            y = y1 + sy * int((2LL * k * dy + dx) / (2LL * dx));
+        } else {
+            y = y1 + sy * k;
+            x = x1 + sx * int((2LL * k * dx + dy) / (2LL * dy));
+        }
+        if (FPicture.valid(x, y))
+            FPicture.setPixelColor(x, y, c);
+    }
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, FPicture);
+}

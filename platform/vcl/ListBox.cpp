@@ -1,0 +1,73 @@
+#include "ListBox.h"
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        if (OnClick)
+            OnClick();
+    });
+    show();
+}
+
+QString TListBox::Item(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? it->text() : QString();
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+void TListBox::Clear()
+{
+    FFromCode = true;
+    clear();
+    FFromCode = false;
+}
+
+void TListBox::AddItem(const QString& text)
+{
+    FFromCode = true;
+    auto* it = new QListWidgetItem(text, this);
+    it->setSizeHint(QSize(-1, FItemHeight));
+    FFromCode = false;
+}
+
+void TListBox::SetItems(const QStringList& items)
+{
+    Clear();
+    for (const QString& s : items)
+        AddItem(s);
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    FFromCode = true;
+    if (index >= 0 && index < count())
+        setCurrentRow(index);
+    else
+        setCurrentRow(-1);
+    FFromCode = false;
+}
+
+void TListBox::SetItemHeight(int h)
+{
+    FItemHeight = h;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(QSize(-1, h));
+}
+
+void TListBox::keyPressEvent(QKeyEvent* e)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before && OnClick)
+        OnClick();
+}

@@ -1,0 +1,42 @@
+// A list box of text items. OnClick runs when the user selects an item
+// (mouse or keyboard); changes made from code run no handler.
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+#include <functional>
+
+class TListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    int Count() const { return count(); }
+    QString Item(int index) const;
+    QStringList Items() const;
+    void Clear();
+    void AddItem(const QString& text);
+    void SetItems(const QStringList& items);
+
+    // -1: no item selected. An index outside the items selects none.
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index);
+
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int h);
+
+    void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool e) { setEnabled(e); }
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool v) { setVisible(v); }
+
+    std::function<void()> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int FItemHeight = 13;
+    bool FFromCode = false;
+};

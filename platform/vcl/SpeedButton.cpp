@@ -1,0 +1,56 @@
+#include "SpeedButton.h"
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+    show();
+}
+
+void TSpeedButton::SetGroupIndex(int g)
+{
+    FGroupIndex = g;
+    setCheckable(g != 0);
+}
+
+void TSpeedButton::SetDown(bool down)
+{
+    if (FGroupIndex == 0)
+        return;
+    setChecked(down);
+    if (down)
+        ReleaseSiblings();
+}
+
+void TSpeedButton::Click()
+{
+    if (isEnabled())
+        click();
+}
+
+void TSpeedButton::nextCheckState()
+{
+    if (FGroupIndex == 0)
+        return;
+    if (isChecked()) {
+        if (FAllowAllUp)
+            setChecked(false);
+        return;
+    }
+    setChecked(true);
+    ReleaseSiblings();
+}
+
+void TSpeedButton::ReleaseSiblings()
+{
+    if (!parentWidget())
+        return;
+    const auto siblings = parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly);
+    for (TSpeedButton* b : siblings)
+        if (b != this && b->FGroupIndex == FGroupIndex && b->isChecked())
+            b->setChecked(false);
+}
