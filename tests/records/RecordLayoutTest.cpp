@@ -88,26 +88,6 @@ TEST(RequestEncoding, FirstRequestAfterStart)
     EXPECT_EQ(early, Bytes(kFirstRequestBytes.begin(), kFirstRequestBytes.begin() + 98));
 }
 
-// Every field distinct, so that a swapped, shifted or byte-reversed field shows.
-TInstrumentRequest DistinctRequest()
-{
-    TInstrumentRequest r;
-    uint32_t seed = 0x10;
-    ForEachRequestField(r, [&](const char*, std::size_t, auto& field) {
-        using T = std::remove_reference_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, float>)
-            field = static_cast<float>(seed) + 0.25f;
-        else if constexpr (sizeof(T) == 1)
-            field = static_cast<T>(seed);
-        else if constexpr (sizeof(T) == 2)
-            field = static_cast<T>(seed * 0x0101u + 0x0100u);
-        else
-            field = static_cast<T>(0x80000000u | (seed * 0x01010101u + 0x00030201u));
-        seed += 3;
-    });
-    return r;
-}
-
 TEST(RequestEncoding, HandWrittenFieldsAtTheirOffsets)
 {
     TInstrumentRequest r = DistinctRequest();
