@@ -102,8 +102,9 @@ TEST_F(RecordLink, AnswersOfEveryLengthReadLikeTheByteCodec)
             EXPECT_EQ(read.uTypeOfInstrument, 0);
             EXPECT_EQ(read.ModbusAddress, 0);
         }
-        if (length == 0)
+        if (length == 0) {
             EXPECT_EQ(read, TInstrumentAnswer{});
+        }
     }
 }
 
