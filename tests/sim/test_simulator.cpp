@@ -281,6 +281,12 @@ TEST_F(SimulatorTest, LogWaitsObserverAndClear)
         if (i > 0)
             EXPECT_LE(log[i - 1].receivedAt, log[i].receivedAt);
     }
+    const auto second = sim.WaitForRequestMatching([](const auto& r) { return r.id == 1; }, kBound);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->seq, 2u);
+    EXPECT_FALSE(sim.WaitForRequestMatching([](const auto& r) { return r.id == 9; },
+                                            std::chrono::milliseconds(20)).has_value());
+
     sim.ClearLog();
     EXPECT_EQ(sim.RequestCount(), 0u);
     const auto next = Exchange(RequestWire(1, 0, 1));

@@ -250,6 +250,7 @@ void Simulator::Impl::OnFrame(DecodedFrame&& f, Clock::time_point at)
         }
         req.action = reply.action;
         req.seq = nextSeq++;
+        rejected = decoder.Rejected();  // frames dropped before this one count already
         log.push_back(req);
         observerCopy = observer;
     }
@@ -575,6 +576,27 @@ std::optional<Request> Simulator::WaitForRequest(std::size_t index, std::chrono:
     if (!d->cv.wait_for(lock, timeout, [&] { return d->log.size() > index; }))
         return std::nullopt;
     return d->log[index];
+}
+
+std::optional<Request> Simulator::WaitForRequestMatching(const std::function<bool(const Request&)>& match,
+                                                        std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(d->m);
+    std::uint64_t checkedUpTo = 0;  // by sequence number, so a cleared log is no trouble
+    std::optional<Request> found;
+    d->cv.wait_for(lock, timeout, [&] {
+        for (const Request& r : d->log) {
+            if (r.seq <= checkedUpTo)
+                continue;
+            checkedUpTo = r.seq;
+            if (match(r)) {
+                found = r;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
 }
 
 bool Simulator::WaitForHangUp(std::chrono::milliseconds timeout) const

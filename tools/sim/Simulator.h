@@ -81,6 +81,8 @@ struct Request {
     Action action = Action::Silent; // what the simulator did with it
 };
 
+// Every member may be called from any thread, except that Start() and Stop()
+// belong to the owner (not to the request observer).
 class Simulator {
 public:
     struct Options {
@@ -142,6 +144,9 @@ public:
     // Bounded waits: true as soon as the condition holds, false after timeout.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     std::optional<Request> WaitForRequest(std::size_t index, std::chrono::milliseconds timeout) const;
+    // The first logged request (from the start of the log) for which match is true.
+    std::optional<Request> WaitForRequestMatching(const std::function<bool(const Request&)>& match,
+                                                  std::chrono::milliseconds timeout) const;
     bool WaitForHangUp(std::chrono::milliseconds timeout) const;
 
     // Frames that were started on the line but dropped (bad CRC, too short, broken encoding).
@@ -151,7 +156,7 @@ public:
     bool WaitForAnswersSent(std::size_t count, std::chrono::milliseconds timeout) const;
 
     // Called on the simulator's thread for each request, after it was logged
-    // and before it is answered. Set it before Start().
+    // and before it is answered. It must not call Stop().
     void SetRequestObserver(std::function<void(const Request&)> observer);
 
 private:
