@@ -27,6 +27,9 @@
 // Floating-point fields
 // ---------------------------------------------------------------------------
 
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
+              "records carry IEEE 754 singles");
+
 // The configurator keeps its values as doubles; a record carries singles.
 // The double is rounded to the nearest single. NaN stays NaN (with its sign);
 // anything beyond the single range, infinities included, becomes the largest
