@@ -32,6 +32,13 @@ void TLabel::SetTransparent(bool transparent)
 void TLabel::SetColor(TColor color)
 {
     FColor = color;
+    FParentColor = false;
+    update();
+}
+
+void TLabel::SetParentColor(bool parentColor)
+{
+    FParentColor = parentColor;
     update();
 }
 
@@ -102,7 +109,7 @@ void TLabel::changeEvent(QEvent* e)
 void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (!FTransparent)
+    if (!FTransparent && !FParentColor)
         p.fillRect(rect(), ToQColor(FColor));
     if (FCaption.isEmpty())
         return;

@@ -1,5 +1,6 @@
 // A text label. Transparent labels draw only their text over what lies
-// behind; opaque ones fill their rectangle with Color first. With AutoSize
+// behind; opaque ones fill their rectangle with Color first. Until a Color
+// is set, an opaque label takes its parent's background (ParentColor). With AutoSize
 // the label takes the size of its text in its font whenever the caption or
 // the font changes (a right-aligned label keeps its right edge). The text
 // stands at the top of the rectangle, aligned left, centred or right.
@@ -17,7 +18,7 @@ class TLabel : public QWidget {
     Q_OBJECT
 public:
     // A label with a parent starts visible, like every control placed on a
-    // form; 65 x 17 at 0, 0, auto-sized, opaque on the button face colour.
+    // form; 65 x 17 at 0, 0, auto-sized, opaque in its parent's colour.
     explicit TLabel(QWidget* parent = nullptr);
 
     QString Caption() const { return FCaption; }
@@ -26,7 +27,9 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
     TColor Color() const { return FColor; }
-    void SetColor(TColor color);
+    void SetColor(TColor color);  // also ends ParentColor
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool parentColor);
 
     QFont Font() const { return font(); }
     void SetFont(const QFont& f) { setFont(f); }
@@ -66,6 +69,7 @@ private:
     QString FCaption;
     bool FTransparent = false;
     TColor FColor = clBtnFace;
+    bool FParentColor = true;
     TColor FFontColor = clWindowText;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;

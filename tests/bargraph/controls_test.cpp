@@ -46,7 +46,7 @@ TEST(Label, AutoSizeFollowsCaptionAndRightAlignedKeepsItsRightEdge)
     EXPECT_EQ(fixed.geometry(), QRect(2, 3, 84, 13));
 }
 
-TEST(Label, OpaqueFillsWithColourTransparentShowsWhatIsBehind)
+TEST(Label, BackgroundByColourParentOrNone)
 {
     QWidget form;
     form.resize(100, 40);
@@ -62,9 +62,15 @@ TEST(Label, OpaqueFillsWithColourTransparentShowsWhatIsBehind)
     glass.SetAutoSize(false);
     glass.SetBounds(50, 0, 30, 13);
     glass.SetTransparent(true);
+    TLabel plain(&form);
+    plain.SetAutoSize(false);
+    plain.SetBounds(20, 20, 30, 13);
+    EXPECT_TRUE(plain.ParentColor());
+    EXPECT_FALSE(lamp.ParentColor());
     const QImage img = form.grab().toImage();
     EXPECT_EQ(img.pixelColor(4, 6), ToQColor(0x7CF9));
     EXPECT_EQ(img.pixelColor(65, 6), QColor(Qt::green));
+    EXPECT_EQ(img.pixelColor(35, 26), QColor(Qt::green));  // the parent's colour
 }
 
 TEST(Label, DrawsTheCaptionInTheFontColour)
