@@ -1,0 +1,350 @@
+// The configurator's main window: the serial link panel, the system box, the
+// ADC box, the pages (Settings and the maker pages), the language buttons and
+// the poll cycle that keeps the displays up to date.
+//
+// One class; its code is split by concern:
+//   FormMain_Layout.cpp    the controls and their design values
+//   FormMain_Shell.cpp     creation, activation, close, settings file, title,
+//                          access level
+//   FormMain_Language.cpp  language texts
+//   FormMain_Poll.cpp      requests, answer decoding, displays, page changes,
+//                          firmware check
+//   FormMain_Settings.cpp  settings editor values, instrument subtype
+//   FormMain_TestPage.cpp  forces and channel statistics of the test page
+#pragma once
+
+#include "Colors.h"
+#include "MB.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class TLabel;
+class TPanel;
+class TShape;
+class TButton;
+class TSpeedButton;
+class TImage;
+class TListBox;
+class TComboBox;
+class QGroupBox;
+class TEdit;
+class TMemo;
+class TRadioGroup;
+class TPageControl;
+class TTabSheet;
+class TTrackBar;
+class TTimer;
+class TMBarGraph;
+class TForm_DUTHiba;
+class QWindow;
+
+class TForm_Main : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the window and all its controls, then runs FormCreate.
+    // dialog: the firmware-mismatch dialog (may be set later).
+    explicit TForm_Main(QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    void SetFirmwareDialog(TForm_DUTHiba* dialog) { Form_DUTHiba = dialog; }
+
+    // What the program does after the firmware-mismatch dialog closes: by
+    // default it ends the event loop without closing the window.
+    std::function<void()> OnQuitRequested;
+
+    // ---- Handlers and operations (public so tests can drive them) ---------
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void LoadIniSettings();
+    void SaveIniSettings();
+    void UpdateWindowTitle();
+    void CheckAccessSwitch();
+    void ApplyAccessLevel();
+    void SetLanguage(const QString& name);
+    void SpeedButton_AngolClick(TSpeedButton* sender);
+
+    void MB1MBPortOpenedOrClosed(bool MBbPortOpen);
+    void MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString& MBStatusString);
+    void SendInstrumentRequest();
+    void DecodeInstrumentAnswer();
+    void ShowInputValue(double value);
+    void ShowRangeAndConnectors();
+    void ShowOutputValue();
+    void ApplyBoardAndTypes(uint8_t board, uint8_t inputType, uint8_t outputType);
+    void PageControl1Change();
+    void CheckFirmware();
+    static QString VersionToStr(uint32_t number);
+
+    void CollectSettings();
+    void ApplyInstrumentType();
+    void ReadBackSettings();
+    void Edit_InputLowExit(TEdit* sender);
+    void Edit_OutputLowExit(TEdit* sender);
+    void RadioGroup_BemenetTipusaClick();
+    void RadioGroup_KimenetTipusaClick();
+
+    void RadioGroup_MereshatarForceClick();
+    void UpdateChannelStatistics(int channel);
+    void Button_MinMaxTorles0Click();
+    void Button_MinMaxTorles1Click();
+    void InputCalibrationStep();
+
+    // Language row 1..49 as currently loaded (empty before any load).
+    QString LanguageRow(int row) const;
+
+    // ---- Fields -----------------------------------------------------------
+    bool FMakerAccess = false;
+    QString FSubtype;
+    QString GsSelectedLanguage;
+    QString FMakerSwitch; // read from the settings file, upper case
+
+    int32_t FPWMValue = 0;
+    int32_t FPWMForce = 0;
+    uint8_t FBoardAddress = 0;
+    int32_t uOut4mA = 0, uOut20mA = 0, uOut2V = 0, uOut10V = 0;
+    int32_t uTypeOfInstrument = 0;
+    int32_t FAppliedInstrumentType = 0;
+
+    uint32_t FFirmwareVersion = 0;
+    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
+    uint8_t FStatusFlags = 0;
+    double FInputValue = 0;
+    uint8_t FInputRange = 0;
+    uint8_t FInputType = 0, FOutputType = 0;
+    double FOutputFraction = 0;
+    double FInputLowRead = 0, FInputHighRead = 0, FOutputLowRead = 0, FOutputHighRead = 0;
+    int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
+    double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
+
+    std::array<int32_t, 7> Low{}, High{}; // Low1..Low7, High1..High7
+    int32_t FInCalState = 0;
+    bool FInCalNext = false, FInCalBack = false;
+
+    int32_t FMin0 = 0, FMax0 = 0, FPrevAvg0 = 0;
+    int32_t FMin1 = 0, FMax1 = 0, FPrevAvg1 = 0;
+
+    // After a refused firmware nothing more is decoded or sent.
+    bool FFirmwareRefused = false;
+    int FFormActivateCount = 0; // how often FormActivate ran (for tests)
+
+    // ---- Controls ---------------------------------------------------------
+    TMB* MB1 = nullptr;
+    TLabel* Label_KeszulekAltipus = nullptr;
+    QGroupBox* GroupBox_System = nullptr;
+    QGroupBox* GroupBox_ADCs = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TSpeedButton* SpeedButton_Angol = nullptr;
+    TSpeedButton* SpeedButton_Magyar = nullptr;
+
+    // System box
+    QGroupBox* GroupBox1 = nullptr;
+    TLabel* Label_ErrorNumber = nullptr;
+    TLabel* Label_EEPROMHiba = nullptr;
+    TLabel* Label_ADError = nullptr;
+    TLabel* Label_ADNincsKalibralva = nullptr;
+    TLabel* Label_KimenetNincsKalibralva = nullptr;
+    TLabel* Label_ADOverflow = nullptr;
+    TLabel* Label_OutputRangeError = nullptr;
+    TLabel* Label7 = nullptr;
+    TLabel* Label_FormverVerzio = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label_KalibralasDatuma = nullptr;
+    QGroupBox* GroupBox9 = nullptr;
+    TLabel* Label_MertHomerseklet = nullptr;
+    TLabel* Label_HomersekletMinFelirat = nullptr;
+    TLabel* Label_MertHomersekletMin = nullptr;
+    TLabel* Label_HomersekletMaxFelirat = nullptr;
+    TLabel* Label_MertHomersekletMax = nullptr;
+    TLabel* Label5 = nullptr;
+    TLabel* Label_Uzemorak = nullptr;
+    TSpeedButton* SpeedButton_Reset = nullptr;
+
+    // ADC box
+    TLabel* Label30 = nullptr;
+    TMBarGraph* MBarGraph_AD = nullptr;
+    TMBarGraph* MBarGraph_ADSzurt = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label_ADErtek = nullptr;
+    TLabel* Label24 = nullptr;
+    TLabel* Label_ADErtekAtlagolt = nullptr;
+    TLabel* Label33 = nullptr;
+    TMBarGraph* MBarGraph_AD2 = nullptr;
+    TMBarGraph* MBarGraph_AD2Szurt = nullptr;
+    TLabel* Label10 = nullptr;
+    TLabel* Label_ADErtek2 = nullptr;
+    TLabel* Label40 = nullptr;
+    TLabel* Label_ADErtekAtlagolt2 = nullptr;
+
+    // Pages
+    TTabSheet* TabSheet_Uzemmod = nullptr;
+    TTabSheet* TabSheet_InputCalibration = nullptr;
+    TTabSheet* TabSheet_OutputCalibration = nullptr;
+    TTabSheet* TabSheet_KimenetEllenorzes = nullptr;
+    TTabSheet* TabSheet_Test = nullptr;
+
+    // Settings page: displays
+    TMBarGraph* MBarGraph_SkalaSzazalek = nullptr;
+    QGroupBox* GroupBox_AnalogInput = nullptr;
+    QGroupBox* GroupBox_Input = nullptr;
+    TLabel* Label_Input = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    TLabel* Label_BemenoErtek = nullptr;
+    QGroupBox* GroupBox11 = nullptr;
+    TLabel* Label_InputSignalPlus = nullptr;
+    TImage* Image_79 = nullptr;
+    TImage* Image_710 = nullptr;
+    TImage* Image_78 = nullptr;
+    QGroupBox* GroupBox_AnalogOutput = nullptr;
+    QGroupBox* GroupBox_Output = nullptr;
+    TLabel* Label_Output = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    TLabel* Label_OutputValue = nullptr;
+    QGroupBox* GroupBox10 = nullptr;
+    TLabel* Label_OutputSignalPlus = nullptr;
+    TLabel* Label_OutputSignalMinus = nullptr;
+    TImage* Image_34 = nullptr;
+    TImage* Image_56 = nullptr;
+
+    // Settings page: editor
+    QGroupBox* GroupBox_Settings = nullptr;
+    QGroupBox* GroupBox_AnalogInputSettings = nullptr;
+    TRadioGroup* RadioGroup_BemenetTipusa = nullptr;
+    TLabel* Label4 = nullptr;
+    TEdit* Edit_InputLow = nullptr;
+    TLabel* Label_InputLowMertekegyseg = nullptr;
+    TLabel* Label11 = nullptr;
+    TEdit* Edit_InputHigh = nullptr;
+    TLabel* Label_InputHighMertekegyseg = nullptr;
+    QGroupBox* GroupBox_AnalogOutputSettings = nullptr;
+    TRadioGroup* RadioGroup_KimenetTipusa = nullptr;
+    TLabel* Label15 = nullptr;
+    TEdit* Edit_OutputLow = nullptr;
+    TLabel* Label_OutputLowMertekegyseg = nullptr;
+    TLabel* Label32 = nullptr;
+    TEdit* Edit_OutputHigh = nullptr;
+    TLabel* Label_OutputHighMertekegyseg = nullptr;
+    QGroupBox* GroupBox_MODBUSOutputSettings = nullptr;
+    TRadioGroup* RadioGroup_MODBUSProtocol = nullptr;
+    TRadioGroup* RadioGroup_MODBUSParity = nullptr;
+    TLabel* Label35 = nullptr;
+    TComboBox* ComboBox_MODBUSBaudRate = nullptr;
+    TLabel* Label36 = nullptr;
+    TComboBox* ComboBox_MODBUSAddress = nullptr;
+    TSpeedButton* SpeedButton_ReadSettings = nullptr;
+    TButton* Button_GyariAlapSkala = nullptr;
+    TSpeedButton* SpeedButton_WriteSettings = nullptr;
+
+    // Input calibration page
+    TLabel* Label31 = nullptr;
+    TImage* Image_InputCalibrationOK = nullptr;
+    TSpeedButton* SpeedButton_InputCalibrationBack = nullptr;
+    TSpeedButton* SpeedButton_InputCalibrationNext = nullptr;
+    TListBox* ListBox_InputCalibrated = nullptr;
+    TPageControl* PageControl_InputCalibration = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TLabel* Label_InputCalibration1 = nullptr;
+    TMemo* Memo_InputCalibration2 = nullptr;
+    TImage* Image_InputCalibration = nullptr;
+    TSpeedButton* SpeedButton_ADCalBeiras = nullptr;
+    TTimer* Timer_InCal = nullptr;
+
+    // Output calibration page
+    TLabel* Label67 = nullptr;
+    TSpeedButton* SpeedButton_OutputCalibrationBack = nullptr;
+    TSpeedButton* SpeedButton_OutputCalibrationNext = nullptr;
+    TImage* Image_OutputCalibrationOK = nullptr;
+    TListBox* ListBox_OutputCalibrated = nullptr;
+    TPageControl* PageControl4 = nullptr;
+    std::array<TTabSheet*, 7> TabSheet_OutCalStep{};
+    std::array<TLabel*, 7> OutCalStepTitle{}; // Label63, 70, 71, 73, 74, 72, 29
+    TImage* Image24 = nullptr;
+    TImage* Image25 = nullptr;
+    TImage* Image26 = nullptr;
+    TImage* Image27 = nullptr;
+    TSpeedButton* SpeedButton_Test4mA = nullptr;
+    TSpeedButton* SpeedButton_Test12mA = nullptr;
+    TSpeedButton* SpeedButton_Test20mA = nullptr;
+    TSpeedButton* SpeedButton_Test2V = nullptr;
+    TSpeedButton* SpeedButton_Test6V = nullptr;
+    TSpeedButton* SpeedButton_Test10V = nullptr;
+    TSpeedButton* SpeedButton_WriteOutputCalibrationToQM = nullptr;
+    QGroupBox* GroupBox_PWM = nullptr;
+    TLabel* Label_BeallitottPWM = nullptr;
+    QGroupBox* GroupBox_PWMErtekValtoztatas = nullptr;
+    TTrackBar* TrackBar_PWM = nullptr;
+    TButton* Button_Out0 = nullptr;
+    TButton* Button_OutVegertek = nullptr;
+    TButton* Button_Out50Percents = nullptr;
+    std::array<TButton*, 10> PWMStepButton{}; // Button1 .. Button10
+    TMBarGraph* MBarGraph_OutputCalibration = nullptr;
+
+    // Output check page
+    TLabel* Label_PWMSzoveg = nullptr;
+    TMBarGraph* MBarGraph_PWM = nullptr;
+    TLabel* Label_PWMErtek = nullptr;
+    TLabel* Label_OutputCheckPercent = nullptr;
+    TTrackBar* TrackBar_OutCheck = nullptr;
+    TButton* Button_OutCheckMin = nullptr;
+    TButton* Button_OutCheckMean = nullptr;
+    TButton* Button_OutCheckMax = nullptr;
+
+    // Test page
+    TRadioGroup* RadioGroup_GainForce = nullptr;
+    TRadioGroup* RadioGroup_GainForceCH = nullptr;
+    TRadioGroup* RadioGroup_DividerForce = nullptr;
+    TRadioGroup* RadioGroup_MereshatarForce = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    std::array<TLabel*, 2> Label_Min{}, Label_Max{}, Label_Delta{};
+    std::array<TButton*, 2> Button_MinMaxTorles{};
+    std::array<TMBarGraph*, 2> MBarGraph_Delta{};
+    QGroupBox* GroupBox8 = nullptr;
+    TLabel* Label25 = nullptr;
+    TLabel* Label_BemenoErtek2 = nullptr;
+    TLabel* Label28 = nullptr;
+    TLabel* Label_OutputValue2 = nullptr;
+    TLabel* Label_PWMSzoveg2 = nullptr;
+    TMBarGraph* MBarGraph_PWM2 = nullptr;
+    TLabel* Label_PWMErtek2 = nullptr;
+    TLabel* Label_CalibrationStep = nullptr;
+    TLabel* Label_ErositesCH0 = nullptr;
+    TLabel* Label_ErositesCH1 = nullptr;
+    TLabel* Label_uDivider = nullptr;
+    TLabel* Label_NYAKCime = nullptr;
+    TLabel* Label_uADSamples = nullptr;
+    TLabel* Label_RAM1AdatForras = nullptr;
+    TLabel* Label_RAM2AdatForras = nullptr;
+    TLabel* Label_iTypeOfInstrument = nullptr;
+    TSpeedButton* SpeedButton_HomersekletMinMaxTorlese = nullptr;
+    TSpeedButton* SpeedButton_FRAMTorlesReset = nullptr;
+
+    TForm_DUTHiba* Form_DUTHiba = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreateControls();
+    void CreateSystemBox();
+    void CreateADCBox();
+    void CreateSettingsPage();
+    void CreateInputCalibrationPage();
+    void CreateOutputCalibrationPage();
+    void CreateOutputCheckPage();
+    void CreateTestPage();
+    void ResetOutputCalibrationWizard();
+    void FocusWindowChanged(QWindow* window);
+    uint8_t CommandBitsNow() const;
+    void HandleAcknowledge(uint8_t ack);
+
+    std::array<QString, 50> FTexts; // language rows 1..49 (index 0 unused)
+    QPointer<QWindow> FLastFocusWindow;
+    bool FWasActivated = false;
+};

@@ -1,0 +1,642 @@
+// The main window's controls with their design values: names, places, texts,
+// fonts and start states, and the wiring of their handlers.
+#include "FormMain.h"
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "FormatFloat.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "MBarGraphForm.h"
+#include "Memo.h"
+#include "PageControl.h"
+#include "Pictures.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
+#include "Timer.h"
+#include "TrackBar.h"
+
+#include <QGroupBox>
+
+namespace {
+
+QFont ArialFont(int points, bool bold = false, bool italic = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QFont ArialPixels(int pixels, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+template <class T>
+T* Named(T* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// An auto-sized label at (left, top).
+TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& caption)
+{
+    auto* l = Named(new TLabel(parent), name);
+    l->SetCaption(caption);
+    l->SetBounds(left, top, l->Width(), l->Height());
+    return l;
+}
+
+// A label of fixed size.
+TLabel* MakeFixedLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const QString& caption, TAlignment alignment = taLeftJustify)
+{
+    auto* l = Named(new TLabel(parent), name);
+    l->SetAutoSize(false);
+    l->SetAlignment(alignment);
+    l->SetBounds(left, top, width, height);
+    l->SetCaption(caption);
+    return l;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     const QString& title)
+{
+    auto* g = Named(new QGroupBox(title, parent), name);
+    g->setGeometry(left, top, width, height);
+    return g;
+}
+
+TSpeedButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                              const QString& caption, int group, bool allowAllUp, bool down = false)
+{
+    auto* b = Named(new TSpeedButton(parent), name);
+    b->SetBounds(left, top, width, height);
+    b->SetCaption(caption);
+    b->SetGroupIndex(group);
+    b->SetAllowAllUp(allowAllUp);
+    if (down)
+        b->SetDown(true);
+    return b;
+}
+
+TButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                    const QString& caption)
+{
+    auto* b = Named(new TButton(parent), name);
+    b->SetBounds(left, top, width, height);
+    b->SetCaption(caption);
+    return b;
+}
+
+TRadioGroup* MakeRadioGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
+                            const QString& caption, const QStringList& items, int index)
+{
+    auto* g = Named(new TRadioGroup(parent), name);
+    g->setGeometry(left, top, width, height);
+    g->SetCaption(caption);
+    g->SetItems(items);
+    g->SetItemIndex(index);
+    return g;
+}
+
+TEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, const QString& text)
+{
+    auto* e = Named(new TEdit(parent), name);
+    e->setGeometry(left, top, width, 21);
+    e->SetText(text);
+    return e;
+}
+
+TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  bool visible = true)
+{
+    auto* i = Named(new TImage(parent), name);
+    i->SetBounds(left, top, width, height);
+    i->SetVisible(visible);
+    return i;
+}
+
+TMBarGraph* MakeBar(QWidget* parent, const char* name, QRect bounds, TMBGMode mode, double value,
+                    std::optional<TColor> plusAt1 = std::nullopt)
+{
+    TMBarGraphForm form;
+    form.Name = QString::fromLatin1(name);
+    form.Bounds = bounds;
+    form.MBGValue = value;
+    if (mode != modeUnsigned)
+        form.MBGMode = mode;
+    form.MBGPlusColorAt1 = plusAt1;
+    return LoadMBarGraph(parent, form);
+}
+
+TTabSheet* MakeSheet(TPageControl* owner, const char* name, const QString& caption)
+{
+    return Named(new TTabSheet(owner, caption), name);
+}
+
+} // namespace
+
+void TForm_Main::CreateControls()
+{
+    setFont(ArialFont(8));
+    resize(1056, 569);
+
+    // The system box lies under MB1, which covers its top-left corner.
+    GroupBox_System = MakeGroup(this, "GroupBox_System", 8, 7, 289, 274, QString());
+    GroupBox_System->setVisible(false);
+    CreateSystemBox();
+
+    MB1 = Named(new TMB(this), "MB1");
+    TMBStoredProperties mb;
+    mb.Left = 8;
+    mb.Top = 8;
+    mb.Width = 153;
+    mb.Height = 145;
+    mb.MBMode = modeMaster;
+    mb.MBBaud = baud115200;
+    mb.MBMasterAddressToSlave = 1;
+    mb.MBMasterIDToSlave = 0;
+    MB1->LoadStoredProperties(mb);
+    MB1->raise();
+    MB1->OnMBPortOpenedOrClosed = [this](bool open) { MB1MBPortOpenedOrClosed(open); };
+    MB1->OnMBMasterEndOfEvent = [this](TMBStatus status, const QString& text) {
+        MB1MBMasterEndOfEvent(status, text);
+    };
+
+    Label_KeszulekAltipus = MakeFixedLabel(this, "Label_KeszulekAltipus", 312, 4, 729, 24, QString(), taCenter);
+    Label_KeszulekAltipus->SetFont(ArialFont(12, true));
+    Label_KeszulekAltipus->SetVisible(false);
+
+    GroupBox_ADCs = MakeGroup(this, "GroupBox_ADCs", 8, 287, 289, 170, QStringLiteral("ADCs"));
+    GroupBox_ADCs->setVisible(false);
+    CreateADCBox();
+
+    PageControl1 = Named(new TPageControl(this), "PageControl1");
+    PageControl1->setGeometry(304, 32, 737, 497);
+    TabSheet_Uzemmod = MakeSheet(PageControl1, "TabSheet_Uzemmod", QStringLiteral("Settings"));
+    TabSheet_InputCalibration = MakeSheet(PageControl1, "TabSheet_InputCalibration", QStringLiteral("Input Calibration"));
+    TabSheet_OutputCalibration =
+        MakeSheet(PageControl1, "TabSheet_OutputCalibration", QStringLiteral("Output Calibration"));
+    TabSheet_KimenetEllenorzes = MakeSheet(PageControl1, "TabSheet_KimenetEllenorzes", QStringLiteral("Output Check"));
+    TabSheet_Test = MakeSheet(PageControl1, "TabSheet_Test", QStringLiteral("Test Page"));
+    for (TTabSheet* t : {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes,
+                         TabSheet_Test})
+        t->SetTabVisible(false);
+    PageControl1->SetActivePage(TabSheet_Uzemmod);
+    PageControl1->setVisible(false);
+    PageControl1->OnChange = [this] { PageControl1Change(); };
+    CreateSettingsPage();
+    CreateInputCalibrationPage();
+    CreateOutputCalibrationPage();
+    CreateOutputCheckPage();
+    CreateTestPage();
+
+    SpeedButton_Angol = MakeSpeedButton(this, "SpeedButton_Angol", 8, 498, 57, 25, QStringLiteral("English"), 30,
+                                        false, true);
+    SpeedButton_Magyar =
+        MakeSpeedButton(this, "SpeedButton_Magyar", 88, 498, 57, 25, QStringLiteral("Magyar"), 30, false);
+    SpeedButton_Angol->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Angol); };
+    SpeedButton_Magyar->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Magyar); };
+}
+
+void TForm_Main::CreateSystemBox()
+{
+    QWidget* box = GroupBox_System;
+    GroupBox1 = MakeGroup(box, "GroupBox1", 160, 8, 121, 41, QStringLiteral("Error code"));
+    Label_ErrorNumber = MakeFixedLabel(GroupBox1, "Label_ErrorNumber", 8, 15, 105, 20, QStringLiteral("0"), taCenter);
+    Label_ErrorNumber->SetFont(ArialFont(12, true));
+
+    struct Flag {
+        TLabel** label;
+        const char* name;
+        const char* caption;
+    } flags[] = {
+        {&Label_EEPROMHiba, "Label_EEPROMHiba", "FRAM error"},
+        {&Label_ADError, "Label_ADError", "ADC error"},
+        {&Label_ADNincsKalibralva, "Label_ADNincsKalibralva", "Uncalibrated input"},
+        {&Label_KimenetNincsKalibralva, "Label_KimenetNincsKalibralva", "Uncalibrated output"},
+        {&Label_ADOverflow, "Label_ADOverflow", "Input range error"},
+        {&Label_OutputRangeError, "Label_OutputRangeError", "Output range error"},
+    };
+    int top = 52;
+    for (const Flag& f : flags) {
+        TLabel* l = MakeFixedLabel(box, f.name, 160, top, 121, 15, QString::fromLatin1(f.caption), taCenter);
+        l->SetColor(clRed);
+        l->SetFontColor(clWhite);
+        l->SetVisible(false);
+        *f.label = l;
+        top += 16;
+    }
+
+    Label7 = MakeLabel(box, "Label7", 8, 156, QStringLiteral("Firmware:"));
+    Label_FormverVerzio = MakeLabel(box, "Label_FormverVerzio", 120, 156, QStringLiteral("????"));
+    Label9 = MakeLabel(box, "Label9", 8, 174, QStringLiteral("Last calibration:"));
+    Label_KalibralasDatuma = MakeLabel(box, "Label_KalibralasDatuma", 120, 174, QStringLiteral("?"));
+    Label5 = MakeLabel(box, "Label5", 8, 192, QStringLiteral("Working time:"));
+    Label_Uzemorak = MakeLabel(box, "Label_Uzemorak", 120, 192, QStringLiteral("0"));
+
+    GroupBox9 = MakeGroup(box, "GroupBox9", 8, 210, 273, 33, QStringLiteral("Temperature"));
+    Label_MertHomerseklet = MakeFixedLabel(GroupBox9, "Label_MertHomerseklet", 8, 14, 57, 16, QStringLiteral("--.-"),
+                                           taRightJustify);
+    Label_MertHomerseklet->SetFont(ArialFont(9, true));
+    Label_HomersekletMinFelirat = MakeLabel(GroupBox9, "Label_HomersekletMinFelirat", 88, 15, QStringLiteral("Min:"));
+    Label_MertHomersekletMin = MakeFixedLabel(GroupBox9, "Label_MertHomersekletMin", 112, 15, 49, 15,
+                                              QStringLiteral("--.-"), taRightJustify);
+    Label_HomersekletMaxFelirat = MakeLabel(GroupBox9, "Label_HomersekletMaxFelirat", 176, 15, QStringLiteral("Max:"));
+    Label_MertHomersekletMax = MakeFixedLabel(GroupBox9, "Label_MertHomersekletMax", 208, 15, 49, 15,
+                                              QStringLiteral("--.-"), taRightJustify);
+
+    SpeedButton_Reset = MakeSpeedButton(box, "SpeedButton_Reset", 184, 247, 97, 21, QStringLiteral("Restart"), 5, true);
+}
+
+void TForm_Main::CreateADCBox()
+{
+    QWidget* box = GroupBox_ADCs;
+    const QString zero = QStringLiteral("0 000 000");
+    Label30 = MakeLabel(box, "Label30", 8, 16, QStringLiteral("Current measuring ADC:"));
+    MBarGraph_AD = MakeBar(box, "MBarGraph_AD", {8, 32, 273, 17}, modeSigned, 0.0);
+    MBarGraph_ADSzurt = MakeBar(box, "MBarGraph_ADSzurt", {8, 49, 273, 9}, modeSigned, 0.0);
+    Label1 = MakeLabel(box, "Label1", 8, 62, QStringLiteral("Raw:"));
+    Label_ADErtek = MakeFixedLabel(box, "Label_ADErtek", 56, 62, 73, 15, zero, taRightJustify);
+    Label24 = MakeLabel(box, "Label24", 144, 62, QStringLiteral("Average:"));
+    Label_ADErtekAtlagolt = MakeFixedLabel(box, "Label_ADErtekAtlagolt", 200, 62, 81, 15, zero, taRightJustify);
+
+    Label33 = MakeLabel(box, "Label33", 8, 88, QStringLiteral("Voltage measuring ADC:"));
+    MBarGraph_AD2 = MakeBar(box, "MBarGraph_AD2", {8, 104, 273, 17}, modeSigned, 0.0);
+    MBarGraph_AD2Szurt = MakeBar(box, "MBarGraph_AD2Szurt", {8, 121, 273, 9}, modeSigned, 0.0);
+    Label10 = MakeLabel(box, "Label10", 8, 134, QStringLiteral("Raw:"));
+    Label_ADErtek2 = MakeFixedLabel(box, "Label_ADErtek2", 56, 134, 73, 15, zero, taRightJustify);
+    Label40 = MakeLabel(box, "Label40", 144, 134, QStringLiteral("Average:"));
+    Label_ADErtekAtlagolt2 = MakeFixedLabel(box, "Label_ADErtekAtlagolt2", 200, 134, 81, 15, zero, taRightJustify);
+}
+
+void TForm_Main::CreateSettingsPage()
+{
+    QWidget* page = TabSheet_Uzemmod;
+    MBarGraph_SkalaSzazalek = MakeBar(page, "MBarGraph_SkalaSzazalek", {8, 8, 713, 17}, modeUnsigned, 0.0);
+
+    // Displays of the input and the output.
+    GroupBox_AnalogInput = MakeGroup(page, "GroupBox_AnalogInput", 8, 32, 353, 201, QStringLiteral("Inputs"));
+    GroupBox_Input = MakeGroup(GroupBox_AnalogInput, "GroupBox_Input", 8, 16, 337, 41, QStringLiteral("Input range"));
+    Label_Input = MakeFixedLabel(GroupBox_Input, "Label_Input", 8, 16, 321, 20, QString(), taCenter);
+    Label_Input->SetFont(ArialFont(10, true));
+    GroupBox2 = MakeGroup(GroupBox_AnalogInput, "GroupBox2", 8, 60, 337, 49, QStringLiteral("Input value"));
+    Label_BemenoErtek = MakeFixedLabel(GroupBox2, "Label_BemenoErtek", 8, 16, 321, 26, QStringLiteral("0"), taCenter);
+    Label_BemenoErtek->SetFont(ArialFont(14, true));
+    GroupBox11 =
+        MakeGroup(GroupBox_AnalogInput, "GroupBox11", 8, 112, 337, 81, QStringLiteral("Input connectors:"));
+    Label_InputSignalPlus = MakeLabel(GroupBox11, "Label_InputSignalPlus", 8, 20, QString());
+    Image_79 = MakeImage(GroupBox11, "Image_79", 192, 14, 137, 61);
+    Image_710 = MakeImage(GroupBox11, "Image_710", 192, 14, 137, 61, false);
+    Image_78 = MakeImage(GroupBox11, "Image_78", 192, 14, 137, 61, false);
+    DrawTerminalPicture(Image_79, 7, 9);
+    DrawTerminalPicture(Image_710, 7, 10);
+    DrawTerminalPicture(Image_78, 7, 8);
+
+    GroupBox_AnalogOutput = MakeGroup(page, "GroupBox_AnalogOutput", 368, 32, 353, 201, QStringLiteral("Outputs"));
+    GroupBox_Output =
+        MakeGroup(GroupBox_AnalogOutput, "GroupBox_Output", 8, 16, 337, 41, QStringLiteral("Output range"));
+    Label_Output = MakeFixedLabel(GroupBox_Output, "Label_Output", 8, 16, 321, 20, QString(), taCenter);
+    Label_Output->SetFont(ArialFont(10, true));
+    GroupBox3 = MakeGroup(GroupBox_AnalogOutput, "GroupBox3", 8, 60, 337, 49, QStringLiteral("Output value"));
+    Label_OutputValue = MakeFixedLabel(GroupBox3, "Label_OutputValue", 8, 16, 321, 26, QStringLiteral("0"), taCenter);
+    Label_OutputValue->SetFont(ArialFont(14, true));
+    GroupBox10 =
+        MakeGroup(GroupBox_AnalogOutput, "GroupBox10", 8, 112, 337, 81, QStringLiteral("Output connectors:"));
+    Label_OutputSignalPlus = MakeLabel(GroupBox10, "Label_OutputSignalPlus", 8, 20, QString());
+    Label_OutputSignalMinus = MakeLabel(GroupBox10, "Label_OutputSignalMinus", 8, 44, QString());
+    Image_34 = MakeImage(GroupBox10, "Image_34", 192, 14, 137, 61, false);
+    Image_56 = MakeImage(GroupBox10, "Image_56", 192, 14, 137, 61);
+    DrawTerminalPicture(Image_34, 3, 4);
+    DrawTerminalPicture(Image_56, 5, 6);
+
+    // The settings editor.
+    GroupBox_Settings = MakeGroup(page, "GroupBox_Settings", 8, 240, 713, 225, QStringLiteral("Settings"));
+    const QStringList types{QStringLiteral("Current"), QStringLiteral("Voltage")};
+    const auto makeScaleBox = [&](const char* name, const QString& title, TRadioGroup*& radio, const char* radioName,
+                                  const QString& radioCaption, std::array<const char*, 8> names,
+                                  std::array<TLabel**, 4> labels, std::array<TEdit**, 2> edits) {
+        QGroupBox* g = MakeGroup(GroupBox_Settings, name, 8, 16, 233, 201, title);
+        radio = MakeRadioGroup(g, radioName, 8, 16, 217, 65, radioCaption, types, 0);
+        *labels[0] = MakeLabel(g, names[0], 8, 104, QStringLiteral("Initial value:"));
+        *edits[0] = MakeEdit(g, names[1], 96, 100, 89, QStringLiteral("4"));
+        *labels[1] = MakeLabel(g, names[2], 192, 104, QStringLiteral("mA"));
+        *labels[2] = MakeLabel(g, names[3], 8, 140, QStringLiteral("End value:"));
+        *edits[1] = MakeEdit(g, names[4], 96, 136, 89, QStringLiteral("20"));
+        *labels[3] = MakeLabel(g, names[5], 192, 140, QStringLiteral("mA"));
+        return g;
+    };
+    GroupBox_AnalogInputSettings = makeScaleBox(
+        "GroupBox_AnalogInputSettings", QStringLiteral("Input"), RadioGroup_BemenetTipusa, "RadioGroup_BemenetTipusa",
+        QStringLiteral("Input signal"),
+        {"Label4", "Edit_InputLow", "Label_InputLowMertekegyseg", "Label11", "Edit_InputHigh",
+         "Label_InputHighMertekegyseg", "", ""},
+        {&Label4, &Label_InputLowMertekegyseg, &Label11, &Label_InputHighMertekegyseg},
+        {&Edit_InputLow, &Edit_InputHigh});
+    GroupBox_AnalogOutputSettings = makeScaleBox(
+        "GroupBox_AnalogOutputSettings", QStringLiteral("Output"), RadioGroup_KimenetTipusa,
+        "RadioGroup_KimenetTipusa", QStringLiteral("Output signal"),
+        {"Label15", "Edit_OutputLow", "Label_OutputLowMertekegyseg", "Label32", "Edit_OutputHigh",
+         "Label_OutputHighMertekegyseg", "", ""},
+        {&Label15, &Label_OutputLowMertekegyseg, &Label32, &Label_OutputHighMertekegyseg},
+        {&Edit_OutputLow, &Edit_OutputHigh});
+    GroupBox_AnalogOutputSettings->move(248, 16);
+    RadioGroup_BemenetTipusa->OnClick = [this] { RadioGroup_BemenetTipusaClick(); };
+    RadioGroup_KimenetTipusa->OnClick = [this] { RadioGroup_KimenetTipusaClick(); };
+    for (TEdit* e : {Edit_InputLow, Edit_InputHigh, Edit_OutputLow, Edit_OutputHigh})
+        e->OnKeyPress = [](QChar& key) {
+            if (key == u'.' || key == u',')
+                key = DecimalSeparator();
+        };
+    Edit_InputLow->OnExit = [this] { Edit_InputLowExit(Edit_InputLow); };
+    Edit_InputHigh->OnExit = [this] { Edit_InputLowExit(Edit_InputHigh); };
+    Edit_OutputLow->OnExit = [this] { Edit_OutputLowExit(Edit_OutputLow); };
+    Edit_OutputHigh->OnExit = [this] { Edit_OutputLowExit(Edit_OutputHigh); };
+
+    // Declared after the analog output box and in its place, so drawn above it.
+    GroupBox_MODBUSOutputSettings =
+        MakeGroup(GroupBox_Settings, "GroupBox_MODBUSOutputSettings", 248, 16, 233, 201, QStringLiteral("MODBUS output"));
+    RadioGroup_MODBUSProtocol = MakeRadioGroup(GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSProtocol", 8, 16, 105,
+                                               81, QStringLiteral("Protocol"),
+                                               {QStringLiteral("RTU"), QStringLiteral("ASCII")}, 0);
+    RadioGroup_MODBUSParity = MakeRadioGroup(
+        GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSParity", 120, 16, 105, 81, QStringLiteral("Parity bit"),
+        {QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")}, 1);
+    Label35 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label35", 8, 108, QStringLiteral("Baud rate:"));
+    ComboBox_MODBUSBaudRate = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSBaudRate");
+    ComboBox_MODBUSBaudRate->SetBounds(8, 124, 217, 21);
+    for (const char* rate : {"2400", "4800", "9600", "14400", "19200", "38400"})
+        ComboBox_MODBUSBaudRate->AddItem(QString::fromLatin1(rate) + QStringLiteral(" bit/sec."));
+    ComboBox_MODBUSBaudRate->SetItemIndex(2);
+    Label36 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label36", 8, 152, QStringLiteral("Address:"));
+    ComboBox_MODBUSAddress = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSAddress");
+    ComboBox_MODBUSAddress->SetBounds(8, 168, 217, 21);
+    for (int a = 0; a <= 247; ++a)
+        ComboBox_MODBUSAddress->AddItem(QString::number(a));
+    ComboBox_MODBUSAddress->SetItemIndex(0);
+
+    SpeedButton_ReadSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_ReadSettings", 488, 24, 217, 41,
+                                               QStringLiteral("Read settings from istrument"), 101, true, true);
+    Button_GyariAlapSkala = MakeButton(GroupBox_Settings, "Button_GyariAlapSkala", 488, 88, 217, 41,
+                                       QStringLiteral("View the factory defaults"));
+    SpeedButton_WriteSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_WriteSettings", 488, 152, 217, 41,
+                                                QStringLiteral("Write settings to instrument"), 101, true);
+}
+
+void TForm_Main::CreateInputCalibrationPage()
+{
+    QWidget* page = TabSheet_InputCalibration;
+    Label31 = MakeLabel(page, "Label31", 192, 12, QStringLiteral("Input Calibration"));
+    Label31->SetFont(ArialPixels(16, true));
+    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false);
+    DrawCalibrationOKMark(Image_InputCalibrationOK);
+    SpeedButton_InputCalibrationBack =
+        MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
+    SpeedButton_InputCalibrationBack->setIcon(ArrowIcon(false));
+    SpeedButton_InputCalibrationNext =
+        MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
+    SpeedButton_InputCalibrationNext->setIcon(ArrowIcon(true));
+    SpeedButton_InputCalibrationBack->OnClick = [this] { FInCalBack = true; };
+    SpeedButton_InputCalibrationNext->OnClick = [this] { FInCalNext = true; };
+    ListBox_InputCalibrated = Named(new TListBox(page), "ListBox_InputCalibrated");
+    ListBox_InputCalibrated->SetBounds(504, 0, 217, 401);
+    ListBox_InputCalibrated->setFont(ArialPixels(13, true));
+    ListBox_InputCalibrated->SetItemHeight(16);
+
+    PageControl_InputCalibration = Named(new TPageControl(page), "PageControl_InputCalibration");
+    PageControl_InputCalibration->setGeometry(8, 60, 489, 405);
+    TabSheet1 = MakeSheet(PageControl_InputCalibration, "TabSheet1", QString());
+    PageControl_InputCalibration->SetTabsShown(false);
+    Label_InputCalibration1 =
+        MakeFixedLabel(TabSheet1, "Label_InputCalibration1", 8, 3, 465, 31, QStringLiteral("---"), taCenter);
+    Label_InputCalibration1->SetFont(ArialPixels(19, true));
+    Memo_InputCalibration2 = Named(new TMemo(TabSheet1), "Memo_InputCalibration2");
+    Memo_InputCalibration2->setGeometry(8, 40, 465, 49);
+    Memo_InputCalibration2->setFont(ArialPixels(12, true));
+    Memo_InputCalibration2->SetAlignment(Qt::AlignHCenter);
+    Memo_InputCalibration2->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240);
+    SpeedButton_ADCalBeiras =
+        MakeSpeedButton(TabSheet1, "SpeedButton_ADCalBeiras", 80, 352, 313, 33,
+                        QString::fromUtf8("Kalibrálási értékek tárolása a készülékben"), 100, true);
+    SpeedButton_ADCalBeiras->SetVisible(false);
+
+    Timer_InCal = new TTimer(this);
+    Timer_InCal->setObjectName(QStringLiteral("Timer_InCal"));
+    Timer_InCal->SetEnabled(false);
+    Timer_InCal->OnTimer = [this] { InputCalibrationStep(); };
+}
+
+void TForm_Main::CreateOutputCalibrationPage()
+{
+    QWidget* page = TabSheet_OutputCalibration;
+    Label67 = MakeLabel(page, "Label67", 192, 12, QStringLiteral("Output Calibration"));
+    Label67->SetFont(ArialPixels(16, true));
+    SpeedButton_OutputCalibrationBack =
+        MakeSpeedButton(page, "SpeedButton_OutputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
+    SpeedButton_OutputCalibrationBack->setIcon(ArrowIcon(false));
+    SpeedButton_OutputCalibrationNext =
+        MakeSpeedButton(page, "SpeedButton_OutputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
+    SpeedButton_OutputCalibrationNext->setIcon(ArrowIcon(true));
+    Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false);
+    DrawCalibrationOKMark(Image_OutputCalibrationOK);
+    ListBox_OutputCalibrated = Named(new TListBox(page), "ListBox_OutputCalibrated");
+    ListBox_OutputCalibrated->SetBounds(504, 0, 217, 401);
+
+    PageControl4 = Named(new TPageControl(page), "PageControl4");
+    PageControl4->setGeometry(8, 60, 489, 185);
+    static const char* const sheetNames[7] = {"TabSheet_OutCalStep1", "TabSheet_OutCalStep2", "TabSheet_OutCalStep3",
+                                              "TabSheet_OutCalStep4", "TabSheet_OutCalStep5", "TabSheet_OutCalStep6",
+                                              "TabSheet_OutCalStep7"};
+    static const char* const titleNames[7] = {"Label63", "Label70", "Label71", "Label73",
+                                              "Label74", "Label72", "Label29"};
+    static const char* const titles[7] = {
+        "Step 1/7: Change the PWM value until Iout = 4 mA", "Step 2/7: Change the PWM value until Iout = 20 mA",
+        "Step 3/7: Check the accuracy of current",          "Step 4/7: Change the PWM value until Uout = 2 V",
+        "Step 5/7: Change the PWM value until Uout = 10 V", "Step 6/7: Check the accuracy of voltage",
+        "Step 7/7: Write Calibration to Device"};
+    for (int i = 0; i < 7; ++i) {
+        TabSheet_OutCalStep[i] = MakeSheet(PageControl4, sheetNames[i], QString());
+        OutCalStepTitle[i] = MakeFixedLabel(TabSheet_OutCalStep[i], titleNames[i], 8, 8, 465, 24,
+                                            QString::fromLatin1(titles[i]), taCenter);
+        OutCalStepTitle[i]->SetFont(ArialPixels(15, true));
+    }
+    PageControl4->SetTabsShown(false);
+    Image24 = MakeImage(TabSheet_OutCalStep[0], "Image24", 8, 40, 465, 113);
+    Image25 = MakeImage(TabSheet_OutCalStep[1], "Image25", 8, 40, 465, 113);
+    Image26 = MakeImage(TabSheet_OutCalStep[3], "Image26", 8, 40, 465, 113);
+    Image27 = MakeImage(TabSheet_OutCalStep[4], "Image27", 8, 40, 465, 113);
+    SpeedButton_Test4mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test4mA", 48, 64, 121, 33,
+                                          QStringLiteral("4 mA"), 8, false);
+    SpeedButton_Test12mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test12mA", 180, 64, 121, 33,
+                                           QStringLiteral("12 mA"), 8, false, true);
+    SpeedButton_Test20mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test20mA", 312, 64, 121, 33,
+                                           QStringLiteral("20 mA"), 8, false);
+    SpeedButton_Test2V =
+        MakeSpeedButton(TabSheet_OutCalStep[5], "SpeedButton_Test2V", 48, 64, 121, 33, QStringLiteral("2 V"), 9, false);
+    SpeedButton_Test6V = MakeSpeedButton(TabSheet_OutCalStep[5], "SpeedButton_Test6V", 180, 64, 121, 33,
+                                         QStringLiteral("6 V"), 9, false, true);
+    SpeedButton_Test10V = MakeSpeedButton(TabSheet_OutCalStep[5], "SpeedButton_Test10V", 312, 64, 121, 33,
+                                          QStringLiteral("10 V"), 9, false);
+    SpeedButton_WriteOutputCalibrationToQM =
+        MakeSpeedButton(TabSheet_OutCalStep[6], "SpeedButton_WriteOutputCalibrationToQM", 88, 64, 313, 33,
+                        QStringLiteral("Write Calibration to Device"), 9, true);
+
+    GroupBox_PWM = MakeGroup(page, "GroupBox_PWM", 8, 252, 489, 209, QStringLiteral("PWM Value"));
+    Label_BeallitottPWM =
+        MakeFixedLabel(GroupBox_PWM, "Label_BeallitottPWM", 8, 18, 473, 24, QStringLiteral("00 000"), taCenter);
+    Label_BeallitottPWM->SetFont(ArialFont(12, true));
+    GroupBox_PWMErtekValtoztatas =
+        MakeGroup(GroupBox_PWM, "GroupBox_PWMErtekValtoztatas", 8, 48, 473, 153, QStringLiteral("PWM Force"));
+    Button_Out50Percents =
+        MakeButton(GroupBox_PWMErtekValtoztatas, "Button_Out50Percents", 212, 18, 49, 17, QStringLiteral("50 %"));
+    Button_Out0 = MakeButton(GroupBox_PWMErtekValtoztatas, "Button_Out0", 8, 40, 33, 33, QStringLiteral("0"));
+    TrackBar_PWM = Named(new TTrackBar(GroupBox_PWMErtekValtoztatas), "TrackBar_PWM");
+    TrackBar_PWM->setGeometry(48, 40, 377, 33);
+    TrackBar_PWM->SetRange(0, 100);
+    TrackBar_PWM->SetPageSize(10);
+    TrackBar_PWM->SetPosition(0);
+    Button_OutVegertek =
+        MakeButton(GroupBox_PWMErtekValtoztatas, "Button_OutVegertek", 432, 40, 33, 33, QStringLiteral("F"));
+    static const char* const stepCaptions[10] = {"-10 000", "-1000", "-100", "-10",  "-1",
+                                                 "+1",      "+10",   "+100", "+1000", "+10 000"};
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "Button" + QByteArray::number(i + 1);
+        PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), 8 + i * 46, 96, 45, 25,
+                                      QString::fromLatin1(stepCaptions[i]));
+    }
+    MBarGraph_OutputCalibration = MakeBar(GroupBox_PWM, "MBarGraph_OutputCalibration", {8, 48, 473, 33},
+                                          modeUnsigned, 0.0, TColor(0x0080FF));
+    MBarGraph_OutputCalibration->SetVisible(false);
+}
+
+void TForm_Main::CreateOutputCheckPage()
+{
+    QWidget* page = TabSheet_KimenetEllenorzes;
+    Label_PWMSzoveg = MakeLabel(page, "Label_PWMSzoveg", 16, 28, QStringLiteral("PWM:"));
+    MBarGraph_PWM = MakeBar(page, "MBarGraph_PWM", {56, 24, 577, 17}, modeUnsigned, 0.0);
+    Label_PWMErtek = MakeLabel(page, "Label_PWMErtek", 648, 28, QStringLiteral("00 000"));
+    Label_OutputCheckPercent =
+        MakeFixedLabel(page, "Label_OutputCheckPercent", 240, 80, 249, 24, QStringLiteral("0 %"), taCenter);
+    Label_OutputCheckPercent->SetFont(ArialFont(12, true));
+    TrackBar_OutCheck = Named(new TTrackBar(page), "TrackBar_OutCheck");
+    TrackBar_OutCheck->setGeometry(56, 112, 617, 33);
+    TrackBar_OutCheck->SetRange(0, 20);
+    TrackBar_OutCheck->SetPosition(0);
+    TrackBar_OutCheck->OnChange = [this] {
+        Label_OutputCheckPercent->SetCaption(QString::number(TrackBar_OutCheck->Position() * 5) +
+                                             QStringLiteral(" %"));
+    };
+    Button_OutCheckMin = MakeButton(page, "Button_OutCheckMin", 56, 152, 75, 25, QStringLiteral("0 %"));
+    Button_OutCheckMean = MakeButton(page, "Button_OutCheckMean", 327, 152, 75, 25, QStringLiteral("50 %"));
+    Button_OutCheckMax = MakeButton(page, "Button_OutCheckMax", 598, 152, 75, 25, QStringLiteral("100 %"));
+    Button_OutCheckMin->OnClick = [this] { TrackBar_OutCheck->SetPosition(0); };
+    Button_OutCheckMean->OnClick = [this] { TrackBar_OutCheck->SetPosition(10); };
+    Button_OutCheckMax->OnClick = [this] { TrackBar_OutCheck->SetPosition(20); };
+}
+
+void TForm_Main::CreateTestPage()
+{
+    QWidget* page = TabSheet_Test;
+    RadioGroup_GainForce = MakeRadioGroup(
+        page, "RadioGroup_GainForce", 16, 24, 81, 161, QStringLiteral("Gain Force"),
+        {QStringLiteral("Force Off"), QStringLiteral("Au = 1"), QStringLiteral("Au = 2"), QStringLiteral("Au = 4"),
+         QStringLiteral("Au = 8"), QStringLiteral("Au = 16"), QStringLiteral("Au = 32")},
+        0);
+    RadioGroup_GainForceCH = MakeRadioGroup(page, "RadioGroup_GainForceCH", 104, 24, 89, 161,
+                                            QStringLiteral("Channel Force"), {QStringLiteral("CH0"), QStringLiteral("CH1")}, 0);
+    RadioGroup_DividerForce = MakeRadioGroup(page, "RadioGroup_DividerForce", 16, 192, 129, 89,
+                                             QStringLiteral("CH1 Divider Force"),
+                                             {QStringLiteral("Force Off"), QStringLiteral("Minimum Division"),
+                                              QStringLiteral("Medium Division"), QStringLiteral("Maximum Division")},
+                                             0);
+    RadioGroup_MereshatarForce = MakeRadioGroup(
+        page, "RadioGroup_MereshatarForce", 280, 24, 81, 241, QStringLiteral("Range Force"),
+        {QStringLiteral("Force Off"), QStringLiteral("150 mV"), QStringLiteral("450 mV"), QStringLiteral("2,3 V"),
+         QStringLiteral("10 V"), QStringLiteral("40 V"), QStringLiteral("100 V"), QStringLiteral("20 mA")},
+        0);
+    RadioGroup_MereshatarForce->OnClick = [this] { RadioGroup_MereshatarForceClick(); };
+
+    GroupBox4 = MakeGroup(page, "GroupBox4", 376, 24, 281, 113, QStringLiteral("CH0 Min-Max"));
+    GroupBox5 = MakeGroup(page, "GroupBox5", 376, 152, 281, 113, QStringLiteral("CH1 Min-Max"));
+    struct Names {
+        const char *minCap, *min, *maxCap, *max, *deltaCap, *delta, *button, *bar;
+    } names[2] = {
+        {"Label12", "Label_Min0", "Label17", "Label_Max0", "Label21", "Label_Delta0", "Button_MinMaxTorles0",
+         "MBarGraph_Delta0"},
+        {"Label18", "Label_Min1", "Label19", "Label_Max1", "Label23", "Label_Delta1", "Button_MinMaxTorles1",
+         "MBarGraph_Delta1"},
+    };
+    const QString zero = QStringLiteral("0 000 000");
+    for (int ch = 0; ch < 2; ++ch) {
+        QGroupBox* box = ch == 0 ? GroupBox4 : GroupBox5;
+        box->setFont(ArialFont(12));
+        const Names& n = names[ch];
+        MakeLabel(box, n.minCap, 13, 19, QStringLiteral("Min:"));
+        Label_Min[ch] = MakeFixedLabel(box, n.min, 98, 19, 71, 19, zero, taRightJustify);
+        MakeLabel(box, n.maxCap, 13, 35, QStringLiteral("Max:"));
+        Label_Max[ch] = MakeFixedLabel(box, n.max, 98, 35, 71, 19, zero, taRightJustify);
+        MakeLabel(box, n.deltaCap, 13, 59, QStringLiteral("Delta max.:"));
+        Label_Delta[ch] = MakeFixedLabel(box, n.delta, 98, 59, 71, 19, zero, taRightJustify);
+        Button_MinMaxTorles[ch] = MakeButton(box, n.button, 224, 16, 41, 17, QString::fromUtf8("Törlés"));
+        Button_MinMaxTorles[ch]->setFont(ArialFont(8));
+        MBarGraph_Delta[ch] = MakeBar(box, n.bar, {8, 96, 265, 9}, modeUnsigned, 0.5, clYellow);
+    }
+    Button_MinMaxTorles[0]->OnClick = [this] { Button_MinMaxTorles0Click(); };
+    Button_MinMaxTorles[1]->OnClick = [this] { Button_MinMaxTorles1Click(); };
+
+    GroupBox8 = MakeGroup(page, "GroupBox8", 256, 272, 465, 193, QString::fromUtf8("Csak a Tarvelra tartozó adatok"));
+    struct Row {
+        const char *caption, *captionText, *value, *start;
+        TLabel** label;
+    } rows[] = {
+        {"Label34", "Direct Control:", "Label_CalibrationStep", "0", &Label_CalibrationStep},
+        {"Label16", "Áram bem. erősítés:", "Label_ErositesCH0", "0", &Label_ErositesCH0},
+        {"Label39", "Fesz. bem. erősítés:", "Label_ErositesCH1", "0", &Label_ErositesCH1},
+        {"Label8", "CH1 Osztás mértéke (0-2):", "Label_uDivider", "0", &Label_uDivider},
+        {"Label27", "NYÁK cím (NYÁK azonosító):", "Label_NYAKCime", "0", &Label_NYAKCime},
+        {"Label2", "AD SpS:", "Label_uADSamples", "0", &Label_uADSamples},
+        {"Label3", "RAM1 (kalibrálás és beállítások): ", "Label_RAM1AdatForras", "????", &Label_RAM1AdatForras},
+        {"Label13", "RAM2 (folyamatos mentések): ", "Label_RAM2AdatForras", "????", &Label_RAM2AdatForras},
+        {"Label14", "uTypeOfInstrument:", "Label_iTypeOfInstrument", "0", &Label_iTypeOfInstrument},
+    };
+    int top = 40;
+    for (const Row& r : rows) {
+        MakeLabel(GroupBox8, r.caption, 8, top, QString::fromUtf8(r.captionText));
+        *r.label = MakeLabel(GroupBox8, r.value, 200, top, QString::fromUtf8(r.start));
+        top += 14;
+    }
+    SpeedButton_HomersekletMinMaxTorlese =
+        MakeSpeedButton(GroupBox8, "SpeedButton_HomersekletMinMaxTorlese", 232, 12, 225, 21,
+                        QString::fromUtf8("Hőmérséklet min.- és max értékek törlése"), 5, true);
+    SpeedButton_FRAMTorlesReset = MakeSpeedButton(GroupBox8, "SpeedButton_FRAMTorlesReset", 320, 168, 137, 17,
+                                                  QString::fromUtf8("FRAM törlése -> Reset"), 5, true);
+    SpeedButton_FRAMTorlesReset->setFont(ArialFont(8, false, true));
+
+    Label25 = MakeLabel(page, "Label25", 8, 312, QStringLiteral("Input value:"));
+    Label_BemenoErtek2 = MakeFixedLabel(page, "Label_BemenoErtek2", 96, 308, 157, 24, QStringLiteral("0"), taCenter);
+    Label_BemenoErtek2->SetFont(ArialFont(12, true));
+    Label28 = MakeLabel(page, "Label28", 8, 336, QStringLiteral("Output value:"));
+    Label_OutputValue2 = MakeFixedLabel(page, "Label_OutputValue2", 96, 333, 157, 24, QStringLiteral("0"), taCenter);
+    Label_OutputValue2->SetFont(ArialFont(12, true));
+    Label_PWMSzoveg2 = MakeLabel(page, "Label_PWMSzoveg2", 8, 368, QStringLiteral("PWM:"));
+    MBarGraph_PWM2 = MakeBar(page, "MBarGraph_PWM2", {48, 364, 145, 17}, modeUnsigned, 0.5, clYellow);
+    Label_PWMErtek2 = MakeLabel(page, "Label_PWMErtek2", 200, 368, QStringLiteral("00 000"));
+}
+
+void TForm_Main::ResetOutputCalibrationWizard()
+{
+    PageControl4->SetActivePage(TabSheet_OutCalStep[0]);
+    ListBox_OutputCalibrated->Clear();
+    SpeedButton_OutputCalibrationBack->SetVisible(false);
+    SpeedButton_OutputCalibrationNext->SetVisible(true);
+}

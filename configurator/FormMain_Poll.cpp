@@ -1,0 +1,425 @@
+// The poll cycle: one request in flight at a time, the answer decoded into the
+// displays, command buttons released by their acknowledge bits, the firmware
+// check, and the page handler.
+#include "FormMain.h"
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "FormDUTHiba.h"
+#include "FormatFloat.h"
+#include "Image.h"
+#include "InstrumentCodes.h"
+#include "InstrumentRecords.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "MBarGraph.h"
+#include "Memo.h"
+#include "PageControl.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
+#include "Timer.h"
+#include "TrackBar.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kFirstSupportedFirmware = 20131128;
+constexpr uint32_t kLastSupportedFirmware = 20170320;
+
+QString Decimal(uint64_t v) { return QString::number(v); }
+
+// A bar value from an instrument reading: a value that is not a number shows
+// as an empty bar, infinities at the ends.
+double BarValue(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    if (std::isinf(v))
+        return v > 0 ? 1.0 : -1.0;
+    return v;
+}
+
+QString DateText(uint16_t year, uint8_t month, uint8_t day)
+{
+    return FormatFloat(QStringLiteral("0000"), year) + u'-' + FormatFloat(QStringLiteral("00"), month) + u'-' +
+           FormatFloat(QStringLiteral("00"), day);
+}
+
+} // namespace
+
+// ---- Cycle ------------------------------------------------------------------
+
+void TForm_Main::MB1MBPortOpenedOrClosed(bool MBbPortOpen)
+{
+    if (!MBbPortOpen || FFirmwareRefused)
+        return;
+    FAppliedInstrumentType = -1;
+    SendInstrumentRequest();
+}
+
+void TForm_Main::MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString&)
+{
+    // After a refused firmware the program is ending: nothing more is decoded
+    // (no second dialog) and nothing more is sent.
+    if (FFirmwareRefused)
+        return;
+    if (MBStatus == stOK)
+        DecodeInstrumentAnswer();
+    const bool visible = MBStatus == stOK || FMakerAccess;
+    PageControl1->setVisible(visible);
+    GroupBox_System->setVisible(visible);
+    Label_KeszulekAltipus->SetVisible(visible);
+    if (MB1->MBPortOpen() && !FFirmwareRefused)
+        SendInstrumentRequest();
+}
+
+uint8_t TForm_Main::CommandBitsNow() const
+{
+    uint8_t bits = 0;
+    if (SpeedButton_ADCalBeiras->Down())
+        bits |= cbStoreInputCalibration;
+    if (SpeedButton_WriteOutputCalibrationToQM->Down())
+        bits |= cbWriteOutputCalibration;
+    if (SpeedButton_WriteSettings->Down())
+        bits |= cbWriteSettings;
+    if (SpeedButton_Reset->Down())
+        bits |= cbRestart;
+    if (SpeedButton_FRAMTorlesReset->Down())
+        bits |= cbEraseFRAM;
+    if (SpeedButton_HomersekletMinMaxTorlese->Down())
+        bits |= cbClearTemperatureMinMax;
+    return bits;
+}
+
+void TForm_Main::SendInstrumentRequest()
+{
+    MB1->SetMBMasterCommandToSlave(1);
+    TInstrumentRequest r;
+    r.PWMForce = LowWord(FPWMForce);
+    r.CommandBits = CommandBitsNow();
+    r.Low1 = Low[0];
+    r.High1 = High[0];
+    r.Low2 = Low[1];
+    r.High2 = High[1];
+    r.uOut4mA = LowWord(uOut4mA);
+    r.uOut20mA = LowWord(uOut20mA);
+    r.uOut2V = LowWord(uOut2V);
+    r.uOut10V = LowWord(uOut10V);
+    const QDate today = QDate::currentDate();
+    r.PCYear = static_cast<uint16_t>(today.year());
+    r.PCMonth = static_cast<uint8_t>(today.month());
+    r.PCDay = static_cast<uint8_t>(today.day());
+    r.DirectControl =
+        PageControl1->ActivePage() == TabSheet_KimenetEllenorzes ? kDirectControlActive : kDirectControlOff;
+    Label_CalibrationStep->SetCaption(Decimal(r.DirectControl));
+    r.OutputCheckPercent = OutputCheckPercent(TrackBar_OutCheck->Position());
+    r.GainForce = EncodeGainForce(RadioGroup_GainForce->ItemIndex(), RadioGroup_GainForceCH->ItemIndex());
+    r.DividerForce = EncodeDividerForce(RadioGroup_DividerForce->ItemIndex());
+    r.Low3 = Low[2];
+    r.High3 = High[2];
+    r.Low4 = Low[3];
+    r.High4 = High[3];
+    r.Low5 = Low[4];
+    r.High5 = High[4];
+    r.Low6 = Low[5];
+    r.High6 = High[5];
+    r.Low7 = Low[6];
+    r.High7 = High[6];
+    r.InputType = SignalTypeCode(RadioGroup_BemenetTipusa->ItemIndex());
+    r.OutputType = SignalTypeCode(RadioGroup_KimenetTipusa->ItemIndex());
+    CollectSettings();
+    r.InputInitial = ToSingle(FInputLow);
+    r.InputEnd = ToSingle(FInputHigh);
+    r.OutputInitial = ToSingle(FOutputLow);
+    r.OutputEnd = ToSingle(FOutputHigh);
+    r.OutputError = ToSingle(FOutputError);
+    r.RangeForce = EncodeRangeForce(RadioGroup_MereshatarForce->ItemIndex());
+    r.ModbusProtocol = static_cast<uint8_t>(RadioGroup_MODBUSProtocol->ItemIndex());
+    r.ModbusParity = static_cast<uint8_t>(RadioGroup_MODBUSParity->ItemIndex());
+    r.ModbusBaud = static_cast<uint8_t>(ComboBox_MODBUSBaudRate->ItemIndex());
+    r.ModbusAddress = static_cast<uint8_t>(ComboBox_MODBUSAddress->ItemIndex());
+    PutInstrumentRequest(*MB1, r);
+    MB1->MBSendRequest(50);
+}
+
+// ---- Decoding -----------------------------------------------------------------
+
+void TForm_Main::HandleAcknowledge(uint8_t ack)
+{
+    // Setting a speed button's state from code runs no click handler.
+    if (ack & cbStoreInputCalibration)
+        SpeedButton_ADCalBeiras->SetDown(false);
+    if (ack & cbWriteOutputCalibration)
+        SpeedButton_WriteOutputCalibrationToQM->SetDown(false);
+    if (ack & cbWriteSettings) {
+        SpeedButton_WriteSettings->SetDown(false);
+        SpeedButton_ReadSettings->SetDown(true);
+    }
+    if (ack & cbRestart)
+        SpeedButton_Reset->SetDown(false);
+    if (ack & cbEraseFRAM)
+        SpeedButton_FRAMTorlesReset->SetDown(false);
+    if (ack & cbClearTemperatureMinMax)
+        SpeedButton_HomersekletMinMaxTorlese->SetDown(false);
+}
+
+void TForm_Main::DecodeInstrumentAnswer()
+{
+    try {
+        const TInstrumentAnswer a = GetInstrumentAnswer(*MB1);
+
+        // 1: firmware, then the check
+        Label_FormverVerzio->SetCaption(u'V' + DateText(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay));
+        FFirmwareVersion = FirmwareVersionNumber(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay);
+        CheckFirmware();
+        if (FFirmwareRefused)
+            return; // the program is ending; the rest of this answer is not needed
+
+        // 2-5: ADC readings
+        const QString adcPattern = QStringLiteral("0 000 000");
+        MBarGraph_AD->SetMBGValue(double(a.ADCRaw0) / kADCFullScale);
+        Label_ADErtek->SetCaption(FormatFloat(adcPattern, a.ADCRaw0));
+        MBarGraph_AD2->SetMBGValue(double(a.ADCRaw1) / kADCFullScale);
+        Label_ADErtek2->SetCaption(FormatFloat(adcPattern, a.ADCRaw1));
+        FADCAvg0 = a.ADCAvg0;
+        MBarGraph_ADSzurt->SetMBGValue(double(a.ADCAvg0) / kADCFullScale);
+        Label_ADErtekAtlagolt->SetCaption(FormatFloat(adcPattern, a.ADCAvg0));
+        UpdateChannelStatistics(0);
+        FADCAvg1 = a.ADCAvg1;
+        MBarGraph_AD2Szurt->SetMBGValue(double(a.ADCAvg1) / kADCFullScale);
+        Label_ADErtekAtlagolt2->SetCaption(FormatFloat(adcPattern, a.ADCAvg1));
+        UpdateChannelStatistics(1);
+
+        // 6-8: data sources, board id (unused), acknowledge bits
+        Label_RAM1AdatForras->SetCaption(QString::fromUtf8(DataSourceText(a.Ram1Source)));
+        Label_RAM2AdatForras->SetCaption(QString::fromUtf8(DataSourceText(a.Ram2Source)));
+        HandleAcknowledge(a.AckBits);
+
+        // 9-10: gains, status flags
+        Label_ErositesCH0->SetCaption(Decimal(a.GainCH0));
+        Label_ErositesCH1->SetCaption(Decimal(a.GainCH1));
+        FStatusFlags = a.StatusFlags;
+        Label_EEPROMHiba->SetVisible(FStatusFlags & sfFRAMError);
+        Label_ADNincsKalibralva->SetVisible(FStatusFlags & sfUncalibratedInput);
+        Image_InputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedInput));
+        Label_KimenetNincsKalibralva->SetVisible(FStatusFlags & sfUncalibratedOutput);
+        Image_OutputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedOutput));
+        Label_ADError->SetVisible(FStatusFlags & sfADCError);
+        Label_ADOverflow->SetVisible(FStatusFlags & sfInputRangeError);
+        Label_OutputRangeError->SetVisible(FStatusFlags & sfOutputRangeError);
+
+        // 11: input value, range and types
+        FInputValue = a.InputValue;
+        FInputRange = a.InputRange;
+        FInputType = a.InputType;
+        FOutputType = a.OutputType;
+        FOutputFraction = a.OutputFraction;
+        ShowInputValue(FInputValue);
+        ShowRangeAndConnectors();
+
+        // 12: working time
+        const TWorkingTime wt = SplitWorkingMinutes(a.WorkingMinutes);
+        Label_Uzemorak->SetCaption(FormatFloat(QStringLiteral("0"), wt.Hours) + LanguageRow(34) +
+                                   FormatFloat(QStringLiteral("00"), wt.Minutes) + LanguageRow(35));
+
+        // 13: last calibration
+        Label_KalibralasDatuma->SetCaption(a.CalibrationYear != 0
+                                               ? DateText(a.CalibrationYear, a.CalibrationMonth, a.CalibrationDay)
+                                               : QStringLiteral("?"));
+
+        // 14-15: temperatures
+        Label_MertHomerseklet->SetCaption(HasTemperatureReading(a.Temperature)
+                                              ? FormatFloat(QStringLiteral("0.0"), a.Temperature)
+                                              : QStringLiteral("--.-"));
+        Label_MertHomersekletMin->SetCaption(FormatFloat(QStringLiteral("0.0"), a.TemperatureMin));
+        Label_MertHomersekletMax->SetCaption(FormatFloat(QStringLiteral("0.0"), a.TemperatureMax));
+
+        // 16-19
+        Label_uADSamples->SetCaption(Decimal(a.uADSamples));
+        Label_ErrorNumber->SetCaption(Decimal(a.ErrorNumber));
+        const double pwm = double(a.PWMValue) / kPWMFullScale;
+        MBarGraph_PWM2->SetMBGValue(pwm);
+        MBarGraph_PWM->SetMBGValue(pwm);
+        const QString pwmText = FormatFloat(QStringLiteral("## ##0"), a.PWMValue);
+        Label_PWMErtek2->SetCaption(pwmText);
+        Label_PWMErtek->SetCaption(pwmText);
+        Label_uDivider->SetCaption(Decimal(a.uDivider));
+
+        // 20: stored scale values, output value
+        FInputLowRead = a.InputInitial;
+        FInputHighRead = a.InputEnd;
+        FOutputLowRead = a.OutputInitial;
+        FOutputHighRead = a.OutputEnd;
+        ShowOutputValue();
+
+        // 21-24
+        MBarGraph_SkalaSzazalek->SetMBGValue(BarValue(a.ScaleFraction));
+        uTypeOfInstrument = a.uTypeOfInstrument;
+        Label_iTypeOfInstrument->SetCaption(Decimal(a.uTypeOfInstrument));
+        FModbusProtocol = a.ModbusProtocol;
+        FModbusParity = a.ModbusParity;
+        FModbusBaud = a.ModbusBaud;
+        FModbusAddress = a.ModbusAddress;
+
+        // 25-27
+        ApplyInstrumentType();
+        if (SpeedButton_ReadSettings->Down())
+            ReadBackSettings();
+        ApplyBoardAndTypes(FBoardAddress, FInputType, FOutputType);
+    } catch (...) {
+        // The steps done so far stand; the rest waits for the next answer.
+    }
+}
+
+void TForm_Main::ShowInputValue(double value)
+{
+    try {
+        if (FStatusFlags & sfUncalibratedInput) {
+            Label_BemenoErtek->SetCaption(QStringLiteral("Uncalibrated!"));
+        } else if (const TMeasuringRange* r = FindMeasuringRange(FInputRange)) {
+            Label_BemenoErtek->SetCaption(FormatFloat(QString::fromUtf8(r->DisplayFormat), value * r->Scale) +
+                                          u' ' + QString::fromUtf8(r->Unit));
+        } else {
+            // A range byte without a row: the value without a unit we could trust.
+            Label_BemenoErtek->SetCaption(QStringLiteral("????"));
+        }
+    } catch (...) {
+    }
+    Label_BemenoErtek2->SetCaption(Label_BemenoErtek->Caption());
+}
+
+void TForm_Main::ShowRangeAndConnectors()
+{
+    const int r = FInputRange;
+    if (const TMeasuringRange* range = FindMeasuringRange(r)) {
+        Label_Input->SetCaption(QString::fromUtf8(range->Name));
+        Label_InputSignalPlus->SetCaption(QString::fromUtf8(range->InputTerminal));
+    } else {
+        Label_Input->SetCaption(QStringLiteral("????"));
+        Label_InputSignalPlus->SetCaption(QStringLiteral("????"));
+    }
+    Image_79->setVisible(r >= 0 && r <= 2);
+    Image_710->setVisible(r >= 3 && r <= 5);
+    Image_78->setVisible(r == 6);
+
+    QString outputRange;
+    if (FOutputType == kSignalTypeCurrent) {
+        outputRange = QStringLiteral("0 ... +22 mA");
+        Label_OutputSignalPlus->SetCaption(QStringLiteral("OUT+: terminal 6 (+Iout)"));
+        Label_OutputSignalMinus->SetCaption(QStringLiteral("OUT-: terminal 5 (-Iout)"));
+        Image_34->setVisible(false);
+        Image_56->setVisible(true);
+    } else if (FOutputType == kSignalTypeVoltage) {
+        outputRange = QStringLiteral("0 ... +10.5 V");
+        Label_OutputSignalPlus->SetCaption(QStringLiteral("OUT+: terminal 4 (+Uout)"));
+        Label_OutputSignalMinus->SetCaption(QStringLiteral("OUT-: terminal 3 (-Uout)"));
+        Image_34->setVisible(true);
+        Image_56->setVisible(false);
+    }
+    Label_Output->SetCaption(outputRange);
+}
+
+void TForm_Main::ShowOutputValue()
+{
+    QString unit;
+    if (FOutputType == kSignalTypeCurrent)
+        unit = QStringLiteral("mA");
+    else if (FOutputType == kSignalTypeVoltage)
+        unit = QStringLiteral("V");
+    try {
+        if (FStatusFlags & sfUncalibratedOutput)
+            Label_OutputValue->SetCaption(QStringLiteral("Uncalibrated!"));
+        else
+            Label_OutputValue->SetCaption(
+                FormatFloat(QStringLiteral("0.000"),
+                            FOutputLowRead + (FOutputHighRead - FOutputLowRead) * FOutputFraction) +
+                u' ' + unit);
+    } catch (...) {
+    }
+    Label_OutputValue2->SetCaption(Label_OutputValue->Caption());
+}
+
+void TForm_Main::ApplyBoardAndTypes(uint8_t board, uint8_t, uint8_t)
+{
+    Label_NYAKCime->SetCaption(Decimal(board));
+}
+
+// ---- Firmware check -----------------------------------------------------------
+
+QString TForm_Main::VersionToStr(uint32_t number)
+{
+    return u'V' + FormatFloat(QStringLiteral("0000"), number / 10000) + u'-' +
+           FormatFloat(QStringLiteral("00"), (number % 10000) / 100) + u'-' +
+           FormatFloat(QStringLiteral("00"), number % 100);
+}
+
+void TForm_Main::CheckFirmware()
+{
+    if (FFirmwareVersion >= kFirstSupportedFirmware && FFirmwareVersion <= kLastSupportedFirmware)
+        return;
+    // From here on the program only ends: a late answer while the dialog is
+    // open decodes nothing and opens no second dialog.
+    FFirmwareRefused = true;
+    if (Form_DUTHiba) {
+        Form_DUTHiba->setWindowTitle(LanguageRow(39));
+        TMemo* memo = Form_DUTHiba->Memo_Megnevezes;
+        memo->Clear();
+        const QString range = VersionToStr(kFirstSupportedFirmware) + QStringLiteral(" ... ") +
+                              VersionToStr(kLastSupportedFirmware);
+        if (GsSelectedLanguage == QStringLiteral("english")) {
+            memo->AddLine(QStringLiteral("The firmware of instrument is ") + VersionToStr(FFirmwareVersion));
+            memo->AddLine(QString());
+            memo->AddLine(QStringLiteral("This configuration software"));
+            memo->AddLine(QStringLiteral("can handle firmware versions"));
+            memo->AddLine(range + QStringLiteral(" only."));
+            memo->AddLine(QString());
+            memo->AddLine(QStringLiteral("Use the appropriate software version"));
+            memo->AddLine(QStringLiteral("istead of this software."));
+        }
+        if (GsSelectedLanguage == QStringLiteral("magyar")) {
+            memo->AddLine(QString::fromUtf8("A készülékben lévő förmver verziószáma: ") +
+                          VersionToStr(FFirmwareVersion));
+            memo->AddLine(QString());
+            memo->AddLine(QString::fromUtf8("Ez a beállító program a"));
+            memo->AddLine(range);
+            memo->AddLine(QString::fromUtf8("förmverű készülékek beállítására alkalmas."));
+            memo->AddLine(QString());
+            memo->AddLine(QString::fromUtf8("E program helyett használja a"));
+            memo->AddLine(QString::fromUtf8("megfelelő verziószámú programot!"));
+        }
+        Form_DUTHiba->ShowModal();
+    }
+    if (OnQuitRequested)
+        OnQuitRequested();
+}
+
+// ---- Pages ----------------------------------------------------------------------
+
+void TForm_Main::PageControl1Change()
+{
+    RadioGroup_GainForce->SetItemIndex(0);
+    RadioGroup_DividerForce->SetItemIndex(0);
+    RadioGroup_GainForceCH->SetItemIndex(0);
+    RadioGroup_MereshatarForce->SetItemIndex(0);
+    TTabSheet* page = PageControl1->ActivePage();
+    if (page == TabSheet_Uzemmod) {
+        FPWMForce = 0;
+        SpeedButton_Reset->SetDown(true);
+    } else if (page == TabSheet_InputCalibration) {
+        FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
+        SpeedButton_ADCalBeiras->setVisible(false);
+        ListBox_InputCalibrated->Clear();
+        FInCalState = 10;
+        Timer_InCal->SetEnabled(false);
+        Timer_InCal->SetInterval(100);
+        Timer_InCal->SetEnabled(true);
+        InputCalibrationStep();
+    } else if (page == TabSheet_OutputCalibration) {
+        FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
+    } else if (page == TabSheet_KimenetEllenorzes) {
+        FPWMForce = 0;
+    }
+}

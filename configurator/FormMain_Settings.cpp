@@ -1,0 +1,101 @@
+// The settings editor's values: what every request carries, the read-back of
+// the instrument's stored settings and the instrument subtype view.
+#include "FormMain.h"
+
+#include "ComboBox.h"
+#include "Edit.h"
+#include "FormatFloat.h"
+#include "InstrumentCodes.h"
+#include "Label.h"
+#include "RadioGroup.h"
+#include "SettingsText.h"
+#include "SpeedButton.h"
+
+#include <QGroupBox>
+
+void TForm_Main::CollectSettings()
+{
+    FInputLow = TextToNumber(Edit_InputLow->Text()).value_or(4.0);
+    FInputHigh = TextToNumber(Edit_InputHigh->Text()).value_or(20.0);
+    FOutputLow = TextToNumber(Edit_OutputLow->Text()).value_or(4.0);
+    FOutputHigh = TextToNumber(Edit_OutputHigh->Text()).value_or(20.0);
+    // Current input: +-25 mA; voltage input, and no type selected: +-125 V.
+    const double limit = RadioGroup_BemenetTipusa->ItemIndex() == 0 ? 25.0 : 125.0;
+    FInputLow = ClampMagnitude(FInputLow, limit);
+    FInputHigh = ClampMagnitude(FInputHigh, limit);
+    FOutputError = 0.0;
+}
+
+void TForm_Main::Edit_InputLowExit(TEdit* sender)
+{
+    const double v = TextToNumber(sender->Text()).value_or(0.0);
+    sender->SetText(FormatFloat(InputEditPattern(v), v));
+}
+
+void TForm_Main::Edit_OutputLowExit(TEdit* sender)
+{
+    const double v = TextToNumber(sender->Text()).value_or(0.0);
+    sender->SetText(FormatFloat(OutputEditPattern(), v));
+}
+
+void TForm_Main::RadioGroup_BemenetTipusaClick()
+{
+    const int i = RadioGroup_BemenetTipusa->ItemIndex();
+    if (i == 0 || i == 1) {
+        const QString unit = i == 0 ? QStringLiteral("mA") : QStringLiteral("V");
+        Label_InputLowMertekegyseg->SetCaption(unit);
+        Label_InputHighMertekegyseg->SetCaption(unit);
+    }
+}
+
+void TForm_Main::RadioGroup_KimenetTipusaClick()
+{
+    const int i = RadioGroup_KimenetTipusa->ItemIndex();
+    if (i == 0 || i == 1) {
+        const QString unit = i == 0 ? QStringLiteral("mA") : QStringLiteral("V");
+        Label_OutputLowMertekegyseg->SetCaption(unit);
+        Label_OutputHighMertekegyseg->SetCaption(unit);
+    }
+}
+
+void TForm_Main::ApplyInstrumentType()
+{
+    if (uTypeOfInstrument == FAppliedInstrumentType)
+        return;
+    if (uTypeOfInstrument == kInstrumentTypeAnalog) {
+        GroupBox_AnalogOutputSettings->setVisible(true);
+        GroupBox_AnalogOutput->setVisible(true);
+        GroupBox_MODBUSOutputSettings->setVisible(false);
+        FSubtype = QStringLiteral("QM4870 V");
+    } else if (uTypeOfInstrument == kInstrumentTypeModbus) {
+        GroupBox_AnalogOutputSettings->setVisible(false);
+        GroupBox_AnalogOutput->setVisible(false);
+        GroupBox_MODBUSOutputSettings->setVisible(true);
+        FSubtype = QStringLiteral("QM4870 M");
+    } else {
+        GroupBox_AnalogOutputSettings->setVisible(false);
+        GroupBox_AnalogOutput->setVisible(false);
+        GroupBox_MODBUSOutputSettings->setVisible(false);
+    }
+    ApplyAccessLevel();
+    FAppliedInstrumentType = uTypeOfInstrument;
+}
+
+void TForm_Main::ReadBackSettings()
+{
+    RadioGroup_BemenetTipusa->SetItemIndex(SignalTypeItemIndex(FInputType));
+    RadioGroup_KimenetTipusa->SetItemIndex(SignalTypeItemIndex(FOutputType));
+    Edit_InputLow->SetText(GeneralNumberText(FInputLowRead));
+    Edit_InputLowExit(Edit_InputLow);
+    Edit_InputHigh->SetText(GeneralNumberText(FInputHighRead));
+    Edit_InputLowExit(Edit_InputHigh);
+    Edit_OutputLow->SetText(GeneralNumberText(FOutputLowRead));
+    Edit_OutputLowExit(Edit_OutputLow);
+    Edit_OutputHigh->SetText(GeneralNumberText(FOutputHighRead));
+    Edit_OutputLowExit(Edit_OutputHigh);
+    RadioGroup_MODBUSProtocol->SetItemIndex(FModbusProtocol);
+    RadioGroup_MODBUSParity->SetItemIndex(FModbusParity);
+    ComboBox_MODBUSBaudRate->SetItemIndex(FModbusBaud);
+    ComboBox_MODBUSAddress->SetItemIndex(FModbusAddress);
+    SpeedButton_ReadSettings->SetDown(false);
+}

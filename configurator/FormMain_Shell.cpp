@@ -1,0 +1,150 @@
+// Creation, activation and close of the main window, the settings file, the
+// window title and the access level.
+#include "FormMain.h"
+
+#include "FormDUTHiba.h"
+#include "Label.h"
+#include "PageControl.h"
+#include "ProfileFile.h"
+#include "ProgramEnvironment.h"
+#include "SpeedButton.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QWindow>
+
+namespace {
+const QString kMakerSuffix = QString::fromUtf8(" - Tarvel szintű hozzáférés");
+const QDate kEditionDate(2017, 3, 20);
+} // namespace
+
+TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form_Main"));
+    OnQuitRequested = [] { QCoreApplication::exit(0); };
+    CreateControls();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TForm_Main::FocusWindowChanged);
+    FormCreate();
+}
+
+TForm_Main::~TForm_Main() = default;
+
+void TForm_Main::FormCreate()
+{
+    LoadIniSettings();
+    FPWMValue = 0;
+    FPWMForce = 0;
+    FBoardAddress = 255;
+    uOut4mA = 0;
+    uOut20mA = 65535;
+    uOut2V = 0;
+    uOut10V = 65535;
+    ResetOutputCalibrationWizard();
+    FSubtype = QStringLiteral("QM4870 V");
+    uTypeOfInstrument = -1;
+}
+
+// The window became the program's active window: at its first showing, and
+// whenever the focus comes back to it from another window of the program.
+// A return from another application (the focus was ours before) does not
+// count, and neither do pop-up lists.
+void TForm_Main::FocusWindowChanged(QWindow* window)
+{
+    if (window && window->type() == Qt::Popup)
+        return;
+    QWindow* mine = windowHandle();
+    if (window && window == mine) {
+        QWindow* previous = FLastFocusWindow;
+        if (!FWasActivated || (previous && previous != mine)) {
+            FWasActivated = true;
+            FormActivate();
+        }
+    }
+    if (window)
+        FLastFocusWindow = window;
+}
+
+void TForm_Main::FormActivate()
+{
+    ++FFormActivateCount;
+    UpdateWindowTitle();
+    CheckAccessSwitch();
+}
+
+void TForm_Main::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    e->accept();
+}
+
+void TForm_Main::FormClose()
+{
+    MB1->MBClosePort();
+    try {
+        SaveIniSettings();
+    } catch (...) {
+        // The window closes anyway.
+    }
+}
+
+void TForm_Main::LoadIniSettings()
+{
+    const TProfileFile ini(IniFileNameFor(ExecutablePath()));
+    const QString makerSwitch = ini.ReadString(QStringLiteral("Access"), QStringLiteral("MakerSwitch"), QString());
+    FMakerSwitch = AsciiUpper(makerSwitch.isEmpty() ? DefaultMakerSwitch : makerSwitch);
+    MB1->SetMBLastUsedPort(ini.ReadString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), QString()));
+    SetLanguage(ini.ReadString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"),
+                               QStringLiteral("magyar")));
+}
+
+void TForm_Main::SaveIniSettings()
+{
+    TProfileFile ini(IniFileNameFor(ExecutablePath()));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ") +
+                         now.time().toString(QStringLiteral("hh:mm:ss"));
+    // The first failing write stops the rest.
+    if (!ini.WriteString(QStringLiteral("Date"), QStringLiteral("Date"), date))
+        return;
+    if (!ini.WriteString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), MB1->MBLastUsedPort()))
+        return;
+    ini.WriteString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), GsSelectedLanguage);
+}
+
+void TForm_Main::UpdateWindowTitle()
+{
+    setWindowTitle(LanguageRow(38) + QStringLiteral("   V") + kEditionDate.toString(QStringLiteral("yyyy-MM-dd")) +
+                   QStringLiteral("   Tarvel Kft."));
+}
+
+void TForm_Main::CheckAccessSwitch()
+{
+    FMakerAccess = false;
+    if (HasMakerSwitch(CommandLineParameters(), FMakerSwitch))
+        FMakerAccess = true;
+    ApplyAccessLevel();
+}
+
+void TForm_Main::ApplyAccessLevel()
+{
+    TTabSheet* const makerTabs[] = {TabSheet_InputCalibration, TabSheet_OutputCalibration,
+                                    TabSheet_KimenetEllenorzes, TabSheet_Test};
+    if (FMakerAccess) {
+        Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype + kMakerSuffix);
+        for (TTabSheet* t : makerTabs)
+            t->SetTabVisible(true);
+        PageControl1->setVisible(true);
+        GroupBox_System->setVisible(true);
+        Label_KeszulekAltipus->SetVisible(true);
+        GroupBox_ADCs->setVisible(true);
+    } else {
+        Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype);
+        for (TTabSheet* t : makerTabs)
+            t->SetTabVisible(false);
+        GroupBox_ADCs->setVisible(false);
+    }
+}

@@ -1,0 +1,87 @@
+#include "SettingsText.h"
+
+#include "FormatFloat.h"
+#include "InstrumentCodes.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+std::optional<double> TextToNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QChar sep = DecimalSeparator();
+    QByteArray plain;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        plain += char(t[i++].unicode());
+    int mantissaDigits = 0;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+        plain += char(t[i++].unicode());
+        ++mantissaDigits;
+    }
+    if (i < n && t[i] == sep) {
+        plain += '.';
+        ++i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+            plain += char(t[i++].unicode());
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        plain += 'e';
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            plain += char(t[i++].unicode());
+        int expDigits = 0;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
+            plain += char(t[i++].unicode());
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    // The text holds only "C"-locale number characters now.
+    const double v = std::strtod(plain.constData(), nullptr);
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return std::nullopt;
+    return v;
+}
+
+QString GeneralNumberText(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    s.replace(u'.', DecimalSeparator());
+    return s;
+}
+
+QString InputEditPattern(double value)
+{
+    const double m = std::fabs(value);
+    int row = 5;
+    if (m <= 0.2)
+        row = 0;
+    else if (m <= 0.5)
+        row = 1;
+    else if (m <= 2.5)
+        row = 2;
+    else if (m <= 10)
+        row = 3;
+    else if (m <= 50)
+        row = 4;
+    return QString::fromUtf8(MeasuringRanges[static_cast<std::size_t>(row)].EditFormat);
+}
+
+QString OutputEditPattern() { return QString::fromUtf8(MeasuringRanges[6].EditFormat); }
+
+double ClampMagnitude(double value, double limit)
+{
+    if (std::fabs(value) > limit)
+        return value >= 0 ? limit : -limit;
+    return value;
+}

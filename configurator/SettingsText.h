@@ -1,0 +1,24 @@
+// Number texts of the settings editor.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Strict text-to-number conversion with the current decimal separator:
+// optional blanks around, an optional sign, digits with at most one decimal
+// separator, an optional exponent. No "inf", "nan", hex or other characters.
+// A value beyond the single-precision range is not a number either, so only
+// finite singles come out.
+std::optional<double> TextToNumber(const QString& text);
+
+// The plain decimal text of a value: shortest form with up to 15 significant
+// digits, the current decimal separator.
+QString GeneralNumberText(double value);
+
+// Number pattern of an input scale value, chosen by its magnitude.
+QString InputEditPattern(double value);
+// Number pattern of an output scale value.
+QString OutputEditPattern();
+
+// The value with its magnitude limited to limit, its sign kept.
+double ClampMagnitude(double value, double limit);
