@@ -1,5 +1,6 @@
 #include "Shape.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 TShape::TShape(QWidget* parent) : QWidget(parent)
@@ -50,4 +51,14 @@ void TShape::paintEvent(QPaintEvent*)
     const QRect inner = r.adjusted(1, 1, -1, -1);
     if (inner.width() > 0 && inner.height() > 0)
         p.fillRect(inner, ToQColor(FBrushColor));
+}
+
+void TShape::mousePressEvent(QMouseEvent* e)
+{
+    if (OnMouseDown) {
+        e->accept();
+        OnMouseDown();
+        return;
+    }
+    QWidget::mousePressEvent(e);
 }

@@ -6,6 +6,7 @@
 #include "Colors.h"
 
 #include <QWidget>
+#include <functional>
 
 class TShape : public QWidget {
     Q_OBJECT
@@ -32,8 +33,12 @@ public:
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool visible) { setVisible(visible); }
 
+    // A press of any mouse button on the shape.
+    std::function<void()> OnMouseDown;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     TColor FBrushColor = clWhite;

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,4 +180,17 @@ TEST(Controls, StartVisibleOnAParent)
     EXPECT_TRUE(shape.Visible());
     shape.SetVisible(false);
     EXPECT_FALSE(shape.Visible());
+}
+
+TEST(Shape, MousePressOfAnyButton)
+{
+    QWidget form;
+    TShape lamp(&form);
+    lamp.SetBounds(10, 10, 20, 9);
+    int presses = 0;
+    lamp.OnMouseDown = [&] { ++presses; };
+    form.show();
+    QTest::mousePress(&lamp, Qt::LeftButton, {}, QPoint(5, 4));
+    QTest::mousePress(&lamp, Qt::RightButton, {}, QPoint(5, 4));
+    EXPECT_EQ(presses, 2);
 }
