@@ -1,9 +1,10 @@
 // A text label. Transparent labels draw only their text over what lies
-// behind; opaque ones fill their rectangle with Color first. Until a Color
-// is set, an opaque label takes its parent's background (ParentColor). With AutoSize
-// the label takes the size of its text in its font whenever the caption or
-// the font changes (a right-aligned label keeps its right edge). The text
-// stands at the top of the rectangle, aligned left, centred or right.
+// behind; opaque ones fill their rectangle with Color first (until a Color
+// is set, an opaque label shows its parent's background: ParentColor).
+// With AutoSize the label takes the size of its text in its font whenever
+// the caption or the font changes (a right-aligned label keeps its right
+// edge; an empty caption measures as one blank). The text stands at the top
+// of the rectangle, aligned left, centred or right.
 #pragma once
 
 #include "Colors.h"
