@@ -1,0 +1,471 @@
+// TMB on a pseudo-terminal: probing, opening from the Open button, requests
+// and answers through the port thread, time-outs, closing, ports held
+// elsewhere, vanished devices and resource use over many opens.
+#include "MB.h"
+#include "PtyPeer.h"
+#include "SerialPort.h"
+#include "SerialRate.h"
+
+#include "Button.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Shape.h"
+#include "SpeedButton.h"
+#include "Timer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+struct TMBTestAccess {
+    // The first one-second tick: fills the baud box, probes the ports, applies the mode.
+    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
+};
+
+namespace {
+
+class ExtraPorts {
+public:
+    explicit ExtraPorts(const QStringList& paths)
+    {
+        if (const char* old = std::getenv("MB_EXTRA_PORTS"))
+            old_ = old, hadOld_ = true;
+        setenv("MB_EXTRA_PORTS", paths.join(':').toLocal8Bit().constData(), 1);
+    }
+    ~ExtraPorts()
+    {
+        if (hadOld_)
+            setenv("MB_EXTRA_PORTS", old_.c_str(), 1);
+        else
+            unsetenv("MB_EXTRA_PORTS");
+    }
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+int CountEntries(const char* dir)
+{
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+template <typename Pred>
+bool WaitFor(Pred done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString Path(const PtyPeer& p) { return QString::fromLocal8Bit(p.SlavePath().c_str()); }
+
+// Free: nobody has the port open (the probe would list it).
+bool SerialPortProbeFree(const QString& path) { return mbserial::ProbePort(path.toLocal8Bit().toStdString()); }
+
+QByteArray Bytes(std::initializer_list<int> list)
+{
+    QByteArray b;
+    for (int v : list)
+        b.append(char(v));
+    return b;
+}
+
+// A component in binary master mode after its first tick, with `ports` as the extra ports.
+struct Bench {
+    explicit Bench(const QStringList& ports, const QString& lastUsed = QString()) : env(ports)
+    {
+        mb = std::make_unique<TMB>();
+        mb->SetMBMode(modeMaster);
+        mb->SetMBLastUsedPort(lastUsed);
+        mb->OnMBMasterEndOfEvent = [this](TMBStatus s, QString text) {
+            log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
+        };
+        mb->OnMBPortOpenedOrClosed = [this](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
+        TMBTestAccess::FirstTick(*mb);
+    }
+
+    // Selects `path` in the list as a user's click would, then clicks Open.
+    void OpenAt(const QString& path)
+    {
+        TListBox* list = mb->PortList();
+        const int row = int(list->Items().indexOf(path));
+        ASSERT_GE(row, 0) << path.toStdString();
+        list->SetItemIndex(row);
+        if (list->OnClick)
+            list->OnClick();
+        mb->OpenButton()->Click();
+    }
+    void ClickOpenButton() { mb->OpenButton()->Click(); }
+
+    ExtraPorts env;
+    std::unique_ptr<TMB> mb;
+    QStringList log;
+};
+
+// Reads from the peer while the event loop runs, until `frames` binary frames have arrived.
+QList<QByteArray> CollectFrames(PtyPeer& peer, int frames, int timeoutMs, QList<qint64>* times = nullptr,
+                                QElapsedTimer* clock = nullptr)
+{
+    QByteArray wire, rest;
+    QList<QByteArray> got;
+    WaitFor(
+        [&] {
+            const QByteArray part = peer.ReadSome(0);
+            if (!part.isEmpty()) {
+                wire = rest + part;
+                const QList<QByteArray> decoded = peerframe::DecodeBinary(wire, &rest);
+                for (const QByteArray& f : decoded) {
+                    got << f;
+                    if (times && clock)
+                        *times << clock->elapsed();
+                }
+            }
+            return got.size() >= frames;
+        },
+        timeoutMs);
+    return got;
+}
+
+}  // namespace
+
+TEST(MBPort, ProbeListsPortsHighestFirstAndSelectsTheLastUsedOne)
+{
+    PtyPeer a, b;
+    ASSERT_TRUE(a.IsValid() && b.IsValid());
+    struct Case {
+        QString lastUsed;
+        int selected;  // row among [b, a]
+    } cases[] = {
+        {Path(a).toUpper(), 1},             // matched without regard to case
+        {Path(b), 0},
+        {QStringLiteral("/dev/nowhere"), 0},  // unknown: the first entry
+        {QString(), 0},
+    };
+    for (const Case& c : cases) {
+        Bench bench({Path(a), Path(b)}, c.lastUsed);
+        TListBox* list = bench.mb->PortList();
+        ASSERT_GE(list->Count(), 2);
+        EXPECT_EQ(list->Item(0), Path(b)) << "the last candidate comes first";
+        EXPECT_EQ(list->Item(1), Path(a));
+        EXPECT_EQ(list->ItemIndex(), c.selected) << c.lastUsed.toStdString();
+        EXPECT_EQ(bench.mb->MBLastUsedPort(), list->Item(c.selected)) << "takes the entry's own text";
+        EXPECT_TRUE(bench.mb->OpenButton()->Enabled());
+        EXPECT_TRUE(bench.mb->RefreshButton()->Enabled());
+        EXPECT_FALSE(bench.mb->RefreshButton()->FontBold());
+    }
+}
+
+TEST(MBPort, OpenSendReceiveAndClose)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    bench.OpenAt(Path(peer));
+    ASSERT_TRUE(mb.MBPortOpen());
+    EXPECT_EQ(bench.log, QStringList{"port:1"});
+    EXPECT_TRUE(mb.OpenButton()->Down());
+    EXPECT_EQ(mb.OpenButton()->Caption(), "Close");
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clGreen);
+    EXPECT_EQ(mb.PortNameLabel()->Caption(), Path(peer));
+    EXPECT_EQ(mb.Port(), Path(peer));
+    EXPECT_TRUE(mb.MBThereWasOpenEvent());
+    EXPECT_FALSE(mb.RefreshButton()->Enabled());
+    EXPECT_FALSE(SerialPortProbeFree(Path(peer)));
+
+    // A request without data: the frame 01 00 01 E1 C0 on the wire.
+    bench.log.clear();
+    mb.SetMBMasterAddressToSlave(1);
+    mb.SetMBMasterIDToSlave(0);
+    mb.SetMBMasterCommandToSlave(1);
+    mb.ClearTXBuffer();
+    mb.MBSendRequest(0);
+    EXPECT_EQ(peer.ReadExactly(10, 5000), Bytes({0x01, 0xC0, 0x00, 0x40, 0x01, 0x40, 0x01, 0x4E, 0x00, 0x6C}));
+    EXPECT_EQ(mb.MBStatusNow(), stnWaitingForAnswer);
+
+    // The answer arrives in pieces; the component takes it from the port thread.
+    const QByteArray answerWire = peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, Bytes({0x78, 0x56, 0x34})));
+    for (qsizetype i = 0; i < answerWire.size(); i += 3) {
+        ASSERT_TRUE(peer.Write(answerWire.mid(i, 3)));
+        QTest::qWait(2);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }));
+    EXPECT_EQ(bench.log, QStringList{"end:0:OK"});
+    EXPECT_EQ(mb.MBReceivedDataNumber(), 3);
+    EXPECT_EQ(mb.MBReadByte(), 0x78);
+    EXPECT_EQ(mb.MBReadWord(), 0x3456);
+    EXPECT_EQ(mb.MBNumberOfRxFrames(), 1u);
+
+    // A long request goes out complete and byte-exact although the line buffers far less.
+    bench.log.clear();
+    mb.SetMBMasterCommandToSlave(7);
+    mb.ClearTXBuffer();
+    QByteArray data;
+    for (int i = 0; i < 6000; ++i) {
+        data.append(char(i * 7 + 3));
+        mb.MBWriteByte(uint8_t(i * 7 + 3));
+    }
+    mb.MBSendRequest(0);
+    const QByteArray expected = peerframe::EncodeBinary(peerframe::WithCrc(Bytes({1, 0, 7}) + data));
+    QByteArray got;
+    ASSERT_TRUE(WaitFor([&] {
+        got += peer.ReadSome(0);
+        return got.size() >= expected.size();
+    }, 10000));
+    EXPECT_TRUE(got == expected);
+
+    // Closing from the button.
+    bench.log.clear();
+    peer.Write(peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, {})));
+    ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }));
+    bench.log.clear();
+    bench.ClickOpenButton();
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_EQ(bench.log, QStringList{"port:0"}) << "no transaction ran: no end event";
+    EXPECT_EQ(mb.OpenButton()->Caption(), "Open");
+    EXPECT_EQ(mb.StatusLabel()->Caption(), "Last status: Closed Port");
+    EXPECT_TRUE(SerialPortProbeFree(Path(peer))) << "the port is closed when the click returns";
+}
+
+TEST(MBPort, ASilentPeerGetsFiveSendsThenTimeOut)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    bench.OpenAt(Path(peer));
+    ASSERT_TRUE(mb.MBPortOpen());
+    bench.log.clear();
+    mb.SetMBMasterTimeOut(150);
+    mb.SetMBMasterCommandToSlave(3);
+    mb.ClearTXBuffer();
+    mb.MBWriteByte(0x42);
+
+    QElapsedTimer clock;
+    clock.start();
+    mb.MBSendRequest(0);
+    const int period = mb.MBCalculatedTimeOfSending() + mb.MBMasterTimeOut();
+    QList<qint64> times;
+    QByteArray rest;
+    const QList<QByteArray> frames = CollectFrames(peer, 5, 20000, &times, &clock);
+    ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }, 20000));
+    const qint64 endAt = clock.elapsed();
+    QTest::qWait(2 * period);  // nothing follows the time-out
+
+    ASSERT_EQ(frames.size(), 5);
+    for (const QByteArray& f : frames)
+        EXPECT_EQ(f, peerframe::WithCrc(Bytes({1, 0, 3, 0x42})));
+    EXPECT_TRUE(peer.ReadSome(0).isEmpty());
+    EXPECT_EQ(bench.log, QStringList{"end:2:Time Out"});
+    EXPECT_EQ(mb.MBStatusString(), "Time Out");
+    EXPECT_EQ(mb.MBMasterTryNumber(), 5);
+    // The sends are about one period apart (loose: timers never fire early by
+    // more than a little, and a slow machine may fire late).
+    for (int i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], period / 2) << "send " << i;
+    EXPECT_GE(endAt - times.last(), period / 2);
+}
+
+TEST(MBPort, ClosingWhileAnAnswerIsAwaitedReportsClosedPortFirst)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    bench.OpenAt(Path(peer));
+    bench.log.clear();
+    mb.MBSendRequest(0);
+    ASSERT_EQ(CollectFrames(peer, 1, 5000).size(), 1);
+    ASSERT_TRUE(mb.MBBusy());
+    bench.ClickOpenButton();
+    EXPECT_EQ(bench.log, (QStringList{"end:3:Closed Port", "port:0"}));
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_EQ(mb.MBStatusNow(), stnPortError);
+    // No repeat follows on the closed port.
+    QTest::qWait(mb.MBCalculatedTimeOfSending() + 100);
+    EXPECT_EQ(bench.log.size(), 2);
+}
+
+TEST(MBPort, ClosingFromInsideTheEndEventOfAnAnswer)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    bench.OpenAt(Path(peer));
+    bench.log.clear();
+    // The owner closes the port from its handler, which runs inside the port thread's hand-over.
+    mb.OnMBMasterEndOfEvent = [&](TMBStatus s, QString text) {
+        bench.log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
+        if (s == stOK)
+            mb.MBClosePort();
+    };
+    const int tasks0 = CountEntries("/proc/self/task");
+    mb.MBSendRequest(0);
+    ASSERT_EQ(CollectFrames(peer, 1, 5000).size(), 1);
+    ASSERT_TRUE(peer.Write(peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, {}))));
+    ASSERT_TRUE(WaitFor([&] { return !mb.MBPortOpen(); }));
+    EXPECT_EQ(bench.log, (QStringList{"end:0:OK", "port:0"}));
+    EXPECT_TRUE(SerialPortProbeFree(Path(peer)));
+    QCoreApplication::processEvents();
+    EXPECT_LT(CountEntries("/proc/self/task"), tasks0);
+}
+
+TEST(MBPort, APortHeldElsewhereFailsTheProbeAndTheOpen)
+{
+    PtyPeer free, held;
+    Bench bench({Path(held), Path(free)});
+    TMB& mb = *bench.mb;
+    ASSERT_TRUE(mb.PortList()->Items().contains(Path(held)));
+
+    const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    mb.RefreshButton()->Click();
+    EXPECT_FALSE(mb.PortList()->Items().contains(Path(held)));
+    EXPECT_TRUE(mb.PortList()->Items().contains(Path(free)));
+
+    // Free again at the refresh, taken by someone else before the click.
+    flock(holder, LOCK_UN);
+    mb.RefreshButton()->Click();
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    bench.log.clear();
+    bench.OpenAt(Path(held));
+    EXPECT_TRUE(bench.log.isEmpty()) << bench.log.join(',').toStdString();
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_FALSE(mb.OpenButton()->Down());
+    EXPECT_EQ(mb.OpenButton()->Caption(), "Open");
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clRed);
+    EXPECT_EQ(mb.StatusLabel()->Caption(), "Last status: Closed Port");
+    EXPECT_FALSE(mb.PortList()->Items().contains(Path(held))) << "the list was refreshed";
+    EXPECT_TRUE(mb.PortList()->Items().contains(Path(free)));
+    EXPECT_TRUE(mb.RefreshButton()->Enabled());
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+
+    // The free one still opens; its green frame replaces the red one.
+    bench.OpenAt(Path(free));
+    EXPECT_TRUE(mb.MBPortOpen());
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clGreen);
+    ::close(holder);
+}
+
+TEST(MBPort, TheLineRateOfTheComponentIsApplied)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    const std::pair<TMBBaud, uint32_t> rates[] = {
+        {baud000075, 75},       {baud007200, 7200},     {baud014400, 14400},
+        {baud115200, 115200},   {baud128000, 128000},   {baud921600, 921600},
+    };
+    for (const auto& [baud, bitRate] : rates) {
+        mb.SetMBBaud(baud);
+        bench.OpenAt(Path(peer));
+        ASSERT_TRUE(mb.MBPortOpen());
+        // The line settings belong to the terminal: the peer's own descriptor sees them.
+        const int fd = ::open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(mbserial::detail::ReadRate(fd), bitRate);
+        ::close(fd);
+        bench.ClickOpenButton();
+        ASSERT_FALSE(mb.MBPortOpen());
+    }
+}
+
+TEST(MBPort, ManyOpensAndClosesLeaveNoThreadOrDescriptor)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    for (int i = 0; i < 200; ++i) {
+        bench.OpenAt(Path(peer));
+        ASSERT_TRUE(mb.MBPortOpen()) << "cycle " << i;
+        if (i % 20 == 0) {
+            peer.Write(QByteArray("\x01\x02\x03", 3));
+            mb.MBSendRequest(0);
+            QCoreApplication::processEvents();
+        }
+        bench.ClickOpenButton();
+        ASSERT_FALSE(mb.MBPortOpen()) << "cycle " << i;
+    }
+    QCoreApplication::processEvents();
+    peer.ReadSome(0);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+    EXPECT_EQ(bench.log.count("port:1"), 200);
+    EXPECT_EQ(bench.log.count("port:0"), 200);
+}
+
+TEST(MBPort, APeerThatHangsUpCausesNoBusyLoopAndThePortStillCloses)
+{
+    auto peer = std::make_unique<PtyPeer>();
+    const QString path = Path(*peer);
+    Bench bench({path});
+    TMB& mb = *bench.mb;
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    bench.OpenAt(path);
+    ASSERT_TRUE(mb.MBPortOpen());
+    mb.SetMBMasterTimeOut(100);
+    mb.MBSendRequest(0);
+    ASSERT_EQ(CollectFrames(*peer, 1, 5000).size(), 1);
+    peer.reset();  // the device vanishes
+
+    const double cpu0 = ProcessCpuSeconds();
+    QTest::qWait(2000);
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    EXPECT_LT(cpu, 0.5) << "busy loop after the hang-up";
+    EXPECT_TRUE(bench.log.contains("end:2:Time Out")) << "the repeats went nowhere";
+
+    bench.log.clear();
+    bench.ClickOpenButton();
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_EQ(bench.log, QStringList{"port:0"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0 - 2) << "the peer's two descriptors are gone too";
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+}
+
+TEST(MBPort, DestroyingTheComponentWhileOpenClosesThePortWithoutEvents)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    bench.OpenAt(Path(peer));
+    ASSERT_TRUE(bench.mb->MBPortOpen());
+    bench.mb->MBSendRequest(0);
+    bench.log.clear();
+    bench.mb.reset();
+    EXPECT_TRUE(bench.log.isEmpty());
+    EXPECT_TRUE(SerialPortProbeFree(Path(peer)));
+}
