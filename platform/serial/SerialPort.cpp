@@ -21,6 +21,17 @@ namespace {
 
 int OpenTerminal(const std::string& path, int& error)
 {
+    // Only character devices are opened at all: opening a fifo or some other
+    // special file named by mistake could have effects of its own.
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0) {
+        error = errno;
+        return -1;
+    }
+    if (!S_ISCHR(before.st_mode)) {
+        error = ENOTTY;
+        return -1;
+    }
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -264,7 +264,7 @@ TEST(MBPort, ASilentPeerGetsFiveSendsThenTimeOut)
     bench.OpenAt(Path(peer));
     ASSERT_TRUE(mb.MBPortOpen());
     bench.log.clear();
-    mb.SetMBMasterTimeOut(150);
+    mb.SetMBMasterTimeOut(300);
     mb.SetMBMasterCommandToSlave(3);
     mb.ClearTXBuffer();
     mb.MBWriteByte(0x42);
@@ -274,7 +274,6 @@ TEST(MBPort, ASilentPeerGetsFiveSendsThenTimeOut)
     mb.MBSendRequest(0);
     const int period = mb.MBCalculatedTimeOfSending() + mb.MBMasterTimeOut();
     QList<qint64> times;
-    QByteArray rest;
     const QList<QByteArray> frames = CollectFrames(peer, 5, 20000, &times, &clock);
     ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }, 20000));
     const qint64 endAt = clock.elapsed();

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace mbserial;
@@ -111,6 +112,8 @@ TEST(SerialProbe, ListsOnlyFreeTerminals)
     ASSERT_GE(regularFd, 0);
     const std::string link = std::string(regular) + "-link";
     ASSERT_EQ(symlink(free.SlavePath().c_str(), link.c_str()), 0);
+    const std::string fifo = std::string(regular) + "-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string path;
@@ -120,6 +123,7 @@ TEST(SerialProbe, ListsOnlyFreeTerminals)
         {link, true},                 // a link to a terminal is as good as the terminal
         {held.SlavePath(), false},    // locked elsewhere
         {regular, false},             // not a character device
+        {fifo, false},
         {"/dev/null", false},         // a character device, but no terminal
         {"/dev/mbserial-no-such-port", false},
     };
@@ -145,6 +149,7 @@ TEST(SerialProbe, ListsOnlyFreeTerminals)
     ::close(regularFd);
     unlink(regular);
     unlink(link.c_str());
+    unlink(fifo.c_str());
 }
 
 TEST(SerialPort, OpenIsExclusiveUntilClosed)
