@@ -468,3 +468,26 @@ TEST(MBPort, DestroyingTheComponentWhileOpenClosesThePortWithoutEvents)
     EXPECT_TRUE(bench.log.isEmpty());
     EXPECT_TRUE(SerialPortProbeFree(Path(peer)));
 }
+
+TEST(MBPort, AsciiRequestAndAnswerThroughThePort)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    mb.SetMBMode(modeASCIIMaster);
+    bench.OpenAt(Path(peer));
+    ASSERT_TRUE(mb.MBPortOpen());
+    bench.log.clear();
+    mb.SetMBMasterAddressToSlave(1);
+    mb.SetMBMasterIDToSlave(0);
+    mb.SetMBMasterCommandToSlave(1);
+    mb.ClearTXBuffer();
+    mb.MBSendRequest(0);
+    EXPECT_EQ(peer.ReadExactly(14, 5000), QByteArray("M010001000048;"));
+
+    const QByteArray frame = peerframe::WithCrc(Bytes({1, 0, 1, 0, 0x2A}));
+    ASSERT_TRUE(peer.Write("S" + frame.toHex().toUpper() + ";"));
+    ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }));
+    EXPECT_EQ(bench.log, QStringList{"end:0:OK"});
+    EXPECT_EQ(mb.MBReadByte(), 0x2A);
+}
