@@ -27,17 +27,13 @@ QStringList TListBox::Items() const
 
 void TListBox::Clear()
 {
-    FFromCode = true;
     clear();
-    FFromCode = false;
 }
 
 void TListBox::AddItem(const QString& text)
 {
-    FFromCode = true;
     auto* it = new QListWidgetItem(text, this);
     it->setSizeHint(QSize(-1, FItemHeight));
-    FFromCode = false;
 }
 
 void TListBox::SetItems(const QStringList& items)
@@ -49,12 +45,10 @@ void TListBox::SetItems(const QStringList& items)
 
 void TListBox::SetItemIndex(int index)
 {
-    FFromCode = true;
     if (index >= 0 && index < count())
         setCurrentRow(index);
     else
         setCurrentRow(-1);
-    FFromCode = false;
 }
 
 void TListBox::SetItemHeight(int h)

@@ -38,5 +38,4 @@ protected:
 
 private:
     int FItemHeight = 13;
-    bool FFromCode = false;
 };

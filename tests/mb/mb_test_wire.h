@@ -83,7 +83,7 @@ struct Link {
         mb.SetMBRefreshListOnStartup(false);
         mb.SetMBMode(mode);
         mb.OnMBMasterEndOfEvent = [this](TMBStatus s, QString text) { ends.append({s, text}); };
-        mb.OnMBPortOpenedOrClosed = [this](bool open) { portEvents.append(open); };
+        mb.OnMBPortOpenedOrClosed = [this](bool isOpen) { portEvents.append(isOpen); };
         if (open)
             TMBTestAccess::OpenOnSink(mb, wire);
     }
