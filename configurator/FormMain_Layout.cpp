@@ -71,6 +71,7 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int w
                      const QString& title)
 {
     auto* g = Named(new QGroupBox(title, parent), name);
+    g->setAutoFillBackground(true); // a group box hides what lies under it
     g->setGeometry(left, top, width, height);
     return g;
 }

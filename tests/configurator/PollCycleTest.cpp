@@ -1,0 +1,444 @@
+// The real window polling the simulated instrument: requests, answer display,
+// acknowledge bits, visibility by link state and the firmware refusal.
+#include "InstrumentCodes.h"
+#include "LinkFixture.h"
+#include "SimFrame.h"
+
+#include "FormatFloat.h"
+
+#include <QApplication>
+#include <QDate>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using qm4870sim::DefaultAnswer;
+
+class PollCycle : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        SetDecimalSeparator(u'.');
+    }
+    // English texts, the simulator's port remembered.
+    void StartEnglish(const QStringList& params = {})
+    {
+        WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
+        Start(params);
+        OpenPort();
+        ASSERT_TRUE(WaitRequests(2));
+    }
+    bool Shown(QWidget* w) const { return !w->isHidden(); }
+};
+
+TEST_F(PollCycle, FirstRequestCarriesTheDesignValuesAndEveryRequestIsCommandOne)
+{
+    StartEnglish();
+    ASSERT_TRUE(WaitRequests(3));
+    const auto log = sim().Requests();
+    for (const auto& r : log) {
+        EXPECT_EQ(r.command, 1);
+        EXPECT_EQ(r.address, 1);
+        EXPECT_EQ(r.id, 0);
+        EXPECT_EQ(r.data.size(), 102u);
+    }
+    TInstrumentRequest expected;
+    expected.uOut20mA = 65535;
+    expected.uOut10V = 65535;
+    const QDate today = QDate::currentDate();
+    expected.PCYear = uint16_t(today.year());
+    expected.PCMonth = uint8_t(today.month());
+    expected.PCDay = uint8_t(today.day());
+    expected.InputType = 100;
+    expected.OutputType = 100;
+    expected.InputInitial = 4.0f;
+    expected.InputEnd = 20.0f;
+    expected.OutputInitial = 4.0f;
+    expected.OutputEnd = 20.0f;
+    expected.ModbusParity = 1;
+    expected.ModbusBaud = 2;
+    const TInstrumentRequest first = RequestAt(0);
+    EXPECT_TRUE(first == expected);
+    EXPECT_EQ(InstrumentRequestToBytes(first), InstrumentRequestToBytes(expected));
+    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "0");
+}
+
+TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
+{
+    StartEnglish();
+    AwaitFreshDecode();
+    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-20");
+    EXPECT_EQ(form->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
+    EXPECT_EQ(form->Label_KalibralasDatuma->Caption(), "2016-05-09");
+    EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "25.0");
+    EXPECT_EQ(form->Label_MertHomersekletMin->Caption(), "18.5");
+    EXPECT_EQ(form->Label_MertHomersekletMax->Caption(), "31.0");
+    EXPECT_EQ(form->Label_BemenoErtek->Caption(), "12.500 mA");
+    EXPECT_EQ(form->Label_BemenoErtek2->Caption(), "12.500 mA");
+    EXPECT_EQ(form->Label_Input->Caption(), "-25 mA ... +25 mA");
+    EXPECT_EQ(form->Label_InputSignalPlus->Caption(), "IN+: terminal 8 (Iin)");
+    EXPECT_TRUE(Shown(form->Image_78));
+    EXPECT_FALSE(Shown(form->Image_79));
+    EXPECT_FALSE(Shown(form->Image_710));
+    EXPECT_EQ(form->Label_OutputValue->Caption(), "12.000 mA");
+    EXPECT_EQ(form->Label_OutputValue2->Caption(), "12.000 mA");
+    EXPECT_EQ(form->Label_Output->Caption(), "0 ... +22 mA");
+    EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
+    EXPECT_EQ(form->Label_ErrorNumber->Caption(), "0");
+    EXPECT_EQ(form->Label_PWMErtek->Caption(), "32 768");
+    EXPECT_EQ(form->Label_ADErtek->Caption(), "4 194 303");
+    EXPECT_EQ(form->Label_ADErtek2->Caption(), "-0 012 345");
+    EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
+    EXPECT_EQ(form->Label_NYAKCime->Caption(), "255");
+    EXPECT_EQ(form->Label_ErositesCH1->Caption(), "2");
+    EXPECT_TRUE(Shown(form->Image_InputCalibrationOK));
+    EXPECT_TRUE(Shown(form->Image_OutputCalibrationOK));
+    for (TLabel* l : {form->Label_EEPROMHiba, form->Label_ADError, form->Label_ADNincsKalibralva,
+                      form->Label_KimenetNincsKalibralva, form->Label_ADOverflow, form->Label_OutputRangeError})
+        EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
+    EXPECT_DOUBLE_EQ(form->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
+
+    // Variations of one answer and what they change.
+    struct Case {
+        const char* what;
+        std::function<void(TInstrumentAnswer&)> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"status flags",
+         [](TInstrumentAnswer& a) { a.StatusFlags = 0xFC; a.InputRange = 2; },
+         [&] {
+             for (TLabel* l : {form->Label_EEPROMHiba, form->Label_ADError, form->Label_ADNincsKalibralva,
+                               form->Label_KimenetNincsKalibralva, form->Label_ADOverflow,
+                               form->Label_OutputRangeError})
+                 EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
+             EXPECT_FALSE(Shown(form->Image_InputCalibrationOK));
+             EXPECT_FALSE(Shown(form->Image_OutputCalibrationOK));
+             EXPECT_EQ(form->Label_BemenoErtek->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Label_BemenoErtek2->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Label_OutputValue->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Label_OutputValue2->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Label_Input->Caption(), "-2.5 V ... +2.5 V");
+             EXPECT_TRUE(Shown(form->Image_79));
+         }},
+        {"no calibration date, no temperature, zero working time",
+         [](TInstrumentAnswer& a) {
+             a.CalibrationYear = 0;
+             a.Temperature = -200.0f;
+             a.TemperatureMin = -200.0f;
+             a.WorkingMinutes = 0;
+         },
+         [&] {
+             EXPECT_EQ(form->Label_KalibralasDatuma->Caption(), "?");
+             EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "--.-");
+             EXPECT_EQ(form->Label_MertHomersekletMin->Caption(), "-200.0");
+             EXPECT_EQ(form->Label_Uzemorak->Caption(), "0 hours  00 minutes.");
+         }},
+        {"millivolt range, voltage output",
+         [](TInstrumentAnswer& a) {
+             a.InputRange = 1;
+             a.InputValue = 0.1234f;
+             a.Temperature = -199.9f;
+             a.OutputType = 101;
+             a.OutputInitial = 0.0f;
+             a.OutputEnd = 10.0f;
+             a.OutputFraction = 0.25f;
+         },
+         [&] {
+             EXPECT_EQ(form->Label_BemenoErtek->Caption(), "123.40 mV");
+             EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "-199.9");
+             EXPECT_EQ(form->Label_Output->Caption(), "0 ... +10.5 V");
+             EXPECT_EQ(form->Label_OutputValue->Caption(), "2.500 V");
+             EXPECT_EQ(form->Label_OutputSignalMinus->Caption(), "OUT-: terminal 3 (-Uout)");
+             EXPECT_TRUE(Shown(form->Image_34));
+             EXPECT_FALSE(Shown(form->Image_56));
+             EXPECT_TRUE(Shown(form->Image_710) == false && Shown(form->Image_79));
+         }},
+        {"unknown output type keeps the terminals",
+         [](TInstrumentAnswer& a) {
+             a.OutputType = 0;
+             a.OutputFraction = 0.25f;
+         },
+         [&] {
+             EXPECT_EQ(form->Label_Output->Caption(), "");
+             EXPECT_EQ(form->Label_OutputValue->Caption(), "8.000 ");
+             EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 4 (+Uout)"); // from the case before
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TInstrumentAnswer a = DefaultAnswer();
+        c.change(a);
+        Answer(a);
+        c.check();
+    }
+}
+
+TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
+{
+    StartEnglish();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    TInstrumentAnswer a = DefaultAnswer();
+    a.InputValue = nan;
+    a.OutputFraction = inf;
+    a.Temperature = nan;
+    a.TemperatureMin = -inf;
+    a.TemperatureMax = inf;
+    a.InputInitial = nan;
+    a.OutputEnd = -inf;
+    a.ScaleFraction = nan;
+    a.InputRange = 200;
+    a.ErrorNumber = 255;
+    a.ADCRaw0 = std::numeric_limits<int32_t>::min();
+    a.ADCRaw1 = std::numeric_limits<int32_t>::max();
+    a.ADCAvg0 = std::numeric_limits<int32_t>::min();
+    a.ADCAvg1 = std::numeric_limits<int32_t>::max();
+    a.WorkingMinutes = 0xFFFFFFFFu;
+    a.Ram1Source = 200;
+    a.uTypeOfInstrument = 7;
+    a.ModbusBaud = 250;
+    Answer(a);
+    EXPECT_EQ(form->Label_ErrorNumber->Caption(), "255");
+    EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "--.-");
+    EXPECT_EQ(form->Label_Input->Caption(), "????");
+    EXPECT_EQ(form->Label_BemenoErtek->Caption(), "????");
+    EXPECT_FALSE(form->Image_78->isHidden() && form->Image_79->isHidden() && form->Image_710->isHidden() == false);
+    EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), "????");
+    EXPECT_EQ(form->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
+    EXPECT_EQ(form->Label_ADErtek->Caption(), "-2147 483 648");
+    EXPECT_EQ(form->Label_Delta[0]->Caption(), "2147 483 648"); // spread from min to 0; the first group takes the extra digits
+    // The next extreme reading in the other direction: a spread beyond 32 bits.
+    a.ADCAvg0 = std::numeric_limits<int32_t>::max();
+    Answer(a);
+    EXPECT_EQ(form->Label_Delta[0]->Caption(), "4294 967 295");
+
+    // Short and partial answers keep the cycle going.
+    const qm4870sim::Bytes full = qm4870sim::AnswerBytes(DefaultAnswer());
+    sim().ScriptReply(qm4870sim::Reply::WithData(qm4870sim::Bytes(full.begin(), full.begin() + 10)));
+    sim().ScriptReply(qm4870sim::Reply::WithData(qm4870sim::Bytes(full.begin(), full.begin() + 88)));
+    sim().ScriptReply(qm4870sim::Reply::Truncated(20));
+    sim().ScriptReply(qm4870sim::Reply::BadCrc());
+    const std::size_t n = sim().RequestCount();
+    ASSERT_TRUE(WaitRequests(n + 6, 30000));
+    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-20");
+    EXPECT_FALSE(form->FFirmwareRefused);
+}
+
+TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
+{
+    StartEnglish({"/KELNOR"});
+    sim().SetAcknowledgeCommands(true);
+    form->SpeedButton_Reset->Click();
+    ASSERT_TRUE(form->SpeedButton_Reset->Down());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_Reset->Down(); }, 15000));
+    // The restart bit went out until acknowledged, and not after.
+    const auto log = sim().Requests();
+    bool sawBit = false;
+    for (const auto& r : log)
+        sawBit = sawBit || (r.data.size() > 2 && (r.data[2] & cbRestart));
+    EXPECT_TRUE(sawBit);
+    AwaitFreshDecode();
+    EXPECT_EQ(LastRequest().CommandBits, 0);
+
+    // Two buttons of one group on one parent exclude each other; the restart
+    // button sits elsewhere and keeps its state. Without acknowledges both
+    // bits repeat in every request.
+    sim().SetAcknowledgeCommands(false);
+    form->SpeedButton_HomersekletMinMaxTorlese->Click();
+    form->SpeedButton_FRAMTorlesReset->Click();
+    form->SpeedButton_Reset->Click();
+    EXPECT_FALSE(form->SpeedButton_HomersekletMinMaxTorlese->Down());
+    AwaitFreshDecode();
+    EXPECT_EQ(LastRequest().CommandBits, cbEraseFRAM | cbRestart);
+
+    // An acknowledge of a button that is up changes nothing.
+    TInstrumentAnswer a = DefaultAnswer();
+    a.AckBits = cbClearTemperatureMinMax | 0x01 | 0x04;
+    Answer(a);
+    EXPECT_TRUE(form->SpeedButton_FRAMTorlesReset->Down());
+    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+    a.AckBits = cbEraseFRAM;
+    Answer(a);
+    EXPECT_FALSE(form->SpeedButton_FRAMTorlesReset->Down());
+    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+}
+
+TEST_F(PollCycle, WriteAcknowledgeReloadsTheEditor)
+{
+    StartEnglish();
+    AwaitFreshDecode();
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // the first answer filled the editor
+    EXPECT_EQ(form->Edit_InputLow->Text(), "4.000");
+    form->Edit_OutputHigh->SetText("50");
+    form->SpeedButton_WriteSettings->Click();
+    AwaitFreshDecode();
+    const TInstrumentRequest r = LastRequest();
+    EXPECT_EQ(r.CommandBits, cbWriteSettings);
+    EXPECT_EQ(r.OutputEnd, 50.0f);
+    TInstrumentAnswer a = DefaultAnswer();
+    a.AckBits = cbWriteSettings;
+    a.OutputEnd = 50.0f;
+    Answer(a);
+    EXPECT_FALSE(form->SpeedButton_WriteSettings->Down());
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
+    EXPECT_EQ(form->Edit_OutputHigh->Text(), "50.000");
+}
+
+TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
+{
+    for (const bool maker : {false, true}) {
+        SCOPED_TRACE(maker ? "maker access" : "normal access");
+        if (form) {
+            form->MB1->MBClosePort();
+            dialog.reset();
+            form.reset();
+        }
+        WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n");
+        Start(maker ? QStringList{"/kelnor"} : QStringList{});
+        const std::vector<QWidget*> linkShown{form->PageControl1, form->GroupBox_System,
+                                              form->Label_KeszulekAltipus};
+        for (QWidget* w : linkShown)
+            EXPECT_EQ(Shown(w), maker) << w->objectName().toStdString();
+        const std::size_t before = sim().RequestCount();
+        OpenPort();
+        ASSERT_TRUE(WaitRequests(before + 2));
+        for (QWidget* w : linkShown)
+            EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
+        // One request goes unanswered through all its tries: a time-out.
+        sim().ScriptReplies(std::vector<qm4870sim::Reply>(5, qm4870sim::Reply::Silent()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->MBStatus() == stTimeOut; }, 20000));
+        for (QWidget* w : linkShown)
+            EXPECT_EQ(Shown(w), maker) << w->objectName().toStdString();
+        AwaitFreshDecode();
+        for (QWidget* w : linkShown)
+            EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
+    }
+}
+
+// Closes the firmware dialog as soon as it is shown, noting what it showed.
+struct DialogWatcher {
+    TForm_DUTHiba* dialog;
+    std::function<void()> whileOpen;
+    QString caption;
+    QStringList lines;
+    int shown = 0;
+    QTimer timer;
+
+    explicit DialogWatcher(TForm_DUTHiba* d) : dialog(d)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (!dialog->isVisible() || !dialog->isModal())
+                return;
+            timer.stop();
+            ++shown;
+            caption = dialog->windowTitle();
+            lines = dialog->Memo_Megnevezes->Lines();
+            if (whileOpen)
+                whileOpen();
+            dialog->Button_OK->Click();
+            timer.start();
+        });
+        timer.start();
+    }
+};
+
+TEST_F(PollCycle, UnsupportedFirmwareShowsTheDialogEndsAndLeavesTheIniAlone)
+{
+    const QByteArray ini = "; kept as it is\n[Language]\nGsSelectedLanguage=Magyar\n[Com]\nMBLastUsedPort=" +
+                           PortName().toUtf8() + "\n";
+    WriteIni(ini);
+    Start();
+    TInstrumentAnswer bad = DefaultAnswer();
+    bad.FirmwareDay = 21; // 2017-03-21
+    qm4870sim::SetAnswer(sim(), bad);
+    DialogWatcher watch(dialog.get());
+    watch.whileOpen = [&] {
+        // A late answer while the dialog is open is neither decoded nor
+        // answered with a second dialog.
+        TInstrumentAnswer late = DefaultAnswer();
+        late.FirmwareYear = 2010;
+        const auto frame = qm4870sim::BuildAnswerFrame(1, 0, 0, qm4870sim::AnswerBytes(late));
+        sim().SendRaw(qm4870sim::EncodeWire(frame));
+        QTest::qWait(300);
+    };
+    OpenPort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitRequests > 0; }, 15000));
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(watch.caption, QString::fromUtf8("Ez a szoftver és a készülék nem kompatibilis egymással."));
+    ASSERT_EQ(watch.lines.size(), 8);
+    EXPECT_EQ(watch.lines[0], QString::fromUtf8("A készülékben lévő förmver verziószáma: V2017-03-21"));
+    EXPECT_EQ(watch.lines[3], "V2013-11-28 ... V2017-03-20");
+    EXPECT_EQ(watch.lines[7], QString::fromUtf8("megfelelő verziószámú programot!"));
+    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-21");
+    // Nothing more is sent.
+    const std::size_t n = sim().RequestCount();
+    QTest::qWait(400);
+    EXPECT_EQ(sim().RequestCount(), n);
+    EXPECT_EQ(ReadIni(), ini);
+}
+
+TEST_F(PollCycle, FirmwareLimitsAndTheEnglishDialog)
+{
+    StartEnglish();
+    for (const auto& [year, month, day] : {std::tuple{2013, 11, 28}, std::tuple{2017, 3, 20}}) {
+        TInstrumentAnswer a = DefaultAnswer();
+        a.FirmwareYear = uint16_t(year);
+        a.FirmwareMonth = uint8_t(month);
+        a.FirmwareDay = uint8_t(day);
+        Answer(a);
+        EXPECT_FALSE(form->FFirmwareRefused);
+    }
+    DialogWatcher watch(dialog.get());
+    TInstrumentAnswer a = DefaultAnswer();
+    a.FirmwareYear = 2013;
+    a.FirmwareMonth = 11;
+    a.FirmwareDay = 27;
+    qm4870sim::SetAnswer(sim(), a);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitRequests > 0; }, 15000));
+    EXPECT_EQ(watch.caption, "This software is not compatible with the instrument.");
+    ASSERT_EQ(watch.lines.size(), 8);
+    EXPECT_EQ(watch.lines[0], "The firmware of instrument is V2013-11-27");
+    EXPECT_EQ(watch.lines[1], "");
+    EXPECT_EQ(watch.lines[4], "V2013-11-28 ... V2017-03-20 only.");
+    EXPECT_EQ(watch.lines[7], "istead of this software.");
+}
+
+TEST_F(PollCycle, AnAnswerWithoutDataIsRefusedAsFirmwareZero)
+{
+    WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
+    Start();
+    sim().SetDefaultReply(qm4870sim::Reply::WithData({}));
+    DialogWatcher watch(dialog.get());
+    OpenPort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quitRequests > 0; }, 15000));
+    ASSERT_FALSE(watch.lines.isEmpty());
+    EXPECT_EQ(watch.lines[0], "The firmware of instrument is V0000-00-00");
+}
+
+TEST_F(PollCycle, RefusalEndsTheEventLoopWithoutTheCloseHandler)
+{
+    const QByteArray ini = "[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=x\n";
+    WriteIni(ini);
+    Start();
+    form->OnQuitRequested = [] { QCoreApplication::exit(0); }; // the program's own way out
+    TInstrumentAnswer bad = DefaultAnswer();
+    bad.FirmwareYear = 2020;
+    qm4870sim::SetAnswer(sim(), bad);
+    DialogWatcher watch(dialog.get());
+    QTimer::singleShot(0, [&] { OpenPort(); });
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); }); // never hang
+    const int code = QCoreApplication::exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(watch.caption, ""); // an unknown language key loads no texts
+    EXPECT_TRUE(watch.lines.isEmpty());
+    EXPECT_TRUE(form->isVisible()); // not closed
+    EXPECT_EQ(ReadIni(), ini);
+}
+
+} // namespace
