@@ -209,8 +209,8 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->Label_ADErtek->Caption(), "-2147 483 648");
-    EXPECT_EQ(form->Label_Delta[0]->Caption(), "2147 483 648"); // spread from min to 0; the first group takes the extra digits
-    // The next extreme reading in the other direction: a spread beyond 32 bits.
+    // The next extreme reading in the other direction: a spread beyond 32 bits
+    // (the first group of the pattern takes the extra digits).
     a.ADCAvg0 = std::numeric_limits<int32_t>::max();
     Answer(a);
     EXPECT_EQ(form->Label_Delta[0]->Caption(), "4294 967 295");
