@@ -245,6 +245,23 @@ TEST_F(SimulatorTest, ScriptedHangUpClosesTheLine)
     EXPECT_LE(::read(line->Fd(), &b, 1), 0);
 }
 
+// A request that arrives in the same read as the one that hangs up is never
+// taken: the device is gone, so it is neither logged nor answered (and nothing
+// stays queued for a line that no longer exists).
+TEST_F(SimulatorTest, NothingIsTakenAfterAHangUpInTheSameRead)
+{
+    sim.ScriptReply(Reply::HangUp());
+    Bytes two = RequestWire(1, 0, 1, {1});
+    const Bytes second = RequestWire(1, 0, 1, {2});
+    two.insert(two.end(), second.begin(), second.end());
+    ASSERT_TRUE(line->Write(two));
+    ASSERT_TRUE(sim.WaitForHangUp(kBound));
+    const auto log = sim.Requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].action, Action::HangUp);
+    EXPECT_EQ(sim.AnswersSent(), 0u);
+}
+
 TEST_F(SimulatorTest, HangUpFromTheTestAndStopAfterwards)
 {
     Exchange(RequestWire(1, 0, 1));

@@ -195,8 +195,12 @@ void Simulator::Impl::ReadLine()
         const ssize_t got = ::read(pty.master, buf, sizeof buf);
         if (got > 0) {
             const auto at = Clock::now();
-            decoder.Feed(buf, static_cast<std::size_t>(got),
-                         [&](DecodedFrame&& f) { OnFrame(std::move(f), at); });
+            // A scripted hang-up inside OnFrame closes the line; whatever else
+            // this read brought was never received by the vanished device.
+            decoder.Feed(buf, static_cast<std::size_t>(got), [&](DecodedFrame&& f) {
+                if (pty.master >= 0)
+                    OnFrame(std::move(f), at);
+            });
             {
                 std::lock_guard lock(m);
                 rejected = decoder.Rejected();
