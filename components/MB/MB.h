@@ -114,10 +114,19 @@ using TOnMBASCIISlaveTimeOut = std::function<void()>;
 // The stored part of a TMB in a form description. A property at its
 // declared default is not stored (leave it empty); LoadStoredProperties
 // applies the stored ones through their setters in declaration order.
-// Events are assigned directly to the component's On... members.
+// Bind the On... events after loading, as a form does: the setters that
+// raise events (MBMode) come before every event in declaration order.
+//
+// The main window's MB1, for example, stores: MinWidth 10, MinHeight 10,
+// MaxWidth 200, MaxHeight 185, Left 8, Top 8, Width 153, Height 145,
+// Caption "Master v2017.01.23.", TabOrder 2, Port "COM1", WinQSizeIn 8192,
+// WinQSizeOut 8192, MBMode modeMaster, MBSlaveName "MB Slave On PC",
+// MBLastUsedPort "\\.\COM24", MBDataNumberToSend 0, MBBaudEditVisible
+// false. It then starts in modeMaster, busy, stnReady, "Last status: OK".
 struct TMBStoredProperties {
-    // Group box part, applied first: size limits, position and size,
-    // caption, tab order.
+    // Group box part, applied first: size limits (before the size, so that
+    // the component's own 157 x 145 limits do not cut a stored size), then
+    // position and size, caption, tab order.
     std::optional<int> MinWidth, MinHeight, MaxWidth, MaxHeight;
     std::optional<int> Left, Top, Width, Height;
     std::optional<QString> Caption;
