@@ -130,26 +130,28 @@ TEST(MBPanel, FrameCountersAndDataCounts)
 TEST(MBPanel, RequestHistoryCountsRepeatsAndKeepsFortyCharacters)
 {
     Link link(modeASCIIMaster);
-    link.mb.SetMBMasterAddressToSlave(0); // broadcast: each request ends at once
+    link.mb.SetMBMasterAddressToSlave(1);
     link.mb.SetMBMasterCommandToSlave(5);
-    TMBTestAccess::SecondTick(link.mb);   // start-up: history cleared
+    TMBTestAccess::SecondTick(link.mb); // start-up: history cleared, last request 1.5
 
+    // Each request starts a new transaction; no answer is needed for the label.
     QStringList seen;
     for (int i = 0; i < 1200; ++i) {
         link.mb.MBSendRequest(0);
         seen << link.mb.RequestLabel()->Caption();
     }
-    EXPECT_EQ(seen[0], QStringLiteral("0.5"));
-    EXPECT_EQ(seen[1], QStringLiteral("2x0.5"));
-    EXPECT_EQ(seen[998], QStringLiteral("999x0.5"));
-    EXPECT_EQ(seen[999], QStringLiteral(">999x0.5"));
-    EXPECT_EQ(seen[1199], QStringLiteral(">999x0.5"));
+    EXPECT_EQ(seen[0], QStringLiteral("1.5"));
+    EXPECT_EQ(seen[1], QStringLiteral("2x1.5"));
+    EXPECT_EQ(seen[2], QStringLiteral("3x1.5"));
+    EXPECT_EQ(seen[998], QStringLiteral("999x1.5"));
+    EXPECT_EQ(seen[999], QStringLiteral(">999x1.5"));
+    EXPECT_EQ(seen[1199], QStringLiteral(">999x1.5"));
     EXPECT_EQ(link.mb.HistoryLabel()->Caption(), QString());
 
     link.mb.SetMBMasterCommandToSlave(6);
     link.mb.MBSendRequest(0);
-    EXPECT_EQ(link.mb.RequestLabel()->Caption(), QStringLiteral("0.6"));
-    EXPECT_EQ(link.mb.HistoryLabel()->Caption(), QStringLiteral(" >999x0.5"));
+    EXPECT_EQ(link.mb.RequestLabel()->Caption(), QStringLiteral("1.6"));
+    EXPECT_EQ(link.mb.HistoryLabel()->Caption(), QStringLiteral(" >999x1.5"));
 
     for (int cmd = 10; cmd < 30; ++cmd) {
         link.mb.SetMBMasterCommandToSlave(uint8_t(cmd));
@@ -158,8 +160,8 @@ TEST(MBPanel, RequestHistoryCountsRepeatsAndKeepsFortyCharacters)
     }
     const QString history = link.mb.HistoryLabel()->Caption();
     EXPECT_EQ(history.size(), 40);
-    EXPECT_TRUE(history.endsWith(QStringLiteral(" 2x0.27 2x0.28"))) << history.toStdString();
-    EXPECT_EQ(link.mb.RequestLabel()->Caption(), QStringLiteral("2x0.29"));
+    EXPECT_TRUE(history.endsWith(QStringLiteral(" 2x1.27 2x1.28"))) << history.toStdString();
+    EXPECT_EQ(link.mb.RequestLabel()->Caption(), QStringLiteral("2x1.29"));
 }
 
 TEST(MBPanel, RepeatsOfOneRequestAreNotCountedAsNewRequests)
