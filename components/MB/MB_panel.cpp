@@ -25,19 +25,21 @@ QFont PanelFont(const char* family, QFont::StyleHint hint)
 {
     QFont f(QString::fromLatin1(family));
     f.setStyleHint(hint);
-    f.setPixelSize(11);
+    f.setPointSize(8);
     return f;
 }
 
 QFont CourierFont() { return PanelFont("Courier New", QFont::Monospace); }
 QFont ArialFont() { return PanelFont("Arial", QFont::SansSerif); }
 
-TLabel* NewLabel(QWidget* parent, const QFont& font, TAlignment alignment, bool transparent, int left, int top,
+// A label of the panel; without a font of its own it takes its parent's.
+TLabel* NewLabel(QWidget* parent, const QFont* font, TAlignment alignment, bool transparent, int left, int top,
                  int width, int height, const QString& caption, bool autoSize = false)
 {
     auto* l = new TLabel(parent);
     l->SetAutoSize(false);
-    l->SetFont(font);
+    if (font)
+        l->SetFont(*font);
     l->SetAlignment(alignment);
     l->SetTransparent(transparent);
     l->SetBounds(left, top, width, height);
@@ -54,19 +56,15 @@ void TMB::CreateControls()
 {
     const QFont courier = CourierFont();
     const QFont arial = ArialFont();
-    QFont groupFont = font();
-    groupFont.setPixelSize(11);
-    setFont(groupFont);
-
-    FTxIDLabel = NewLabel(this, courier, taLeftJustify, true, 12, 13, 28, 13, QStringLiteral("---"));
+    FTxIDLabel = NewLabel(this, &courier, taLeftJustify, true, 12, 13, 28, 13, QStringLiteral("---"));
     FTxIDLabel->setObjectName(QStringLiteral("FTxIDLabel"));
-    FRxIDLabel = NewLabel(this, courier, taLeftJustify, true, 12, 26, 28, 13, QStringLiteral("---"));
+    FRxIDLabel = NewLabel(this, &courier, taLeftJustify, true, 12, 26, 28, 13, QStringLiteral("---"));
     FRxIDLabel->setObjectName(QStringLiteral("FRxIDLabel"));
-    FTxLamp = NewLabel(this, courier, taLeftJustify, false, 4, 13, 8, 13, QStringLiteral("T"));
+    FTxLamp = NewLabel(this, &courier, taLeftJustify, false, 4, 13, 8, 13, QStringLiteral("T"));
     FTxLamp->setObjectName(QStringLiteral("FTxLamp"));
-    FRxLamp = NewLabel(this, courier, taLeftJustify, false, 4, 26, 8, 13, QStringLiteral("R"));
+    FRxLamp = NewLabel(this, &courier, taLeftJustify, false, 4, 26, 8, 13, QStringLiteral("R"));
     FRxLamp->setObjectName(QStringLiteral("FRxLamp"));
-    FSpeedLabel = NewLabel(this, font(), taLeftJustify, true, 5, 40, 30, 15, QStringLiteral("0"), true);
+    FSpeedLabel = NewLabel(this, nullptr, taLeftJustify, true, 5, 40, 30, 15, QStringLiteral("0"), true);
     FSpeedLabel->setObjectName(QStringLiteral("FSpeedLabel"));
 
     FPortList = new TListBox(this);
@@ -107,20 +105,20 @@ void TMB::CreateControls()
     FBaudCombo->SetVisible(false);
     FBaudCombo->OnClick = [this] { BaudComboClick(); };
 
-    FBaudLabel = NewLabel(this, font(), taCenter, true, 5, 115, 143, 15, QString());
+    FBaudLabel = NewLabel(this, nullptr, taCenter, true, 5, 115, 143, 15, QString());
     FBaudLabel->setObjectName(QStringLiteral("FBaudLabel"));
     FBaudLabel->SetVisible(false);
-    FTryLabel = NewLabel(this, courier, taLeftJustify, true, 131, 40, 24, 13, QString());
+    FTryLabel = NewLabel(this, &courier, taLeftJustify, true, 131, 40, 24, 13, QString());
     FTryLabel->setObjectName(QStringLiteral("FTryLabel"));
     FTryLabel->SetVisible(false);
-    FTxFramesLabel = NewLabel(this, arial, taRightJustify, false, 68, 13, 85, 13, QStringLiteral("0 F"));
+    FTxFramesLabel = NewLabel(this, &arial, taRightJustify, false, 68, 13, 85, 13, QStringLiteral("0 F"));
     FTxFramesLabel->setObjectName(QStringLiteral("FTxFramesLabel"));
-    FRxFramesLabel = NewLabel(this, arial, taRightJustify, false, 68, 26, 85, 13, QStringLiteral("0 F"));
+    FRxFramesLabel = NewLabel(this, &arial, taRightJustify, false, 68, 26, 85, 13, QStringLiteral("0 F"));
     FRxFramesLabel->setObjectName(QStringLiteral("FRxFramesLabel"));
     FStatusLabel =
-        NewLabel(this, arial, taCenter, false, 2, 103, 149, 13, QStringLiteral("Last status: Closed Port"));
+        NewLabel(this, &arial, taCenter, false, 2, 103, 149, 13, QStringLiteral("Last status: Closed Port"));
     FStatusLabel->setObjectName(QStringLiteral("FStatusLabel"));
-    FHistoryLabel = NewLabel(this, arial, taRightJustify, true, 6, 129, 145, 13, QString());
+    FHistoryLabel = NewLabel(this, &arial, taRightJustify, true, 6, 129, 145, 13, QString());
     FHistoryLabel->setObjectName(QStringLiteral("FHistoryLabel"));
 
     FOpenPanel = new TPanel(this);
@@ -131,14 +129,14 @@ void TMB::CreateControls()
     FOpenPanel->SetCaption(QString());
     FOpenPanel->SetBounds(5, 56, 88, 44);
     FOpenPanel->SetVisible(false);
-    FPortNameLabel = NewLabel(FOpenPanel, arial, taCenter, true, 2, 0, 84, 13, QString());
+    FPortNameLabel = NewLabel(FOpenPanel, &arial, taCenter, true, 2, 0, 84, 13, QString());
     FPortNameLabel->setObjectName(QStringLiteral("FPortNameLabel"));
-    FRequestLabel = NewLabel(FOpenPanel, arial, taCenter, true, 2, 11, 84, 13, QString());
+    FRequestLabel = NewLabel(FOpenPanel, &arial, taCenter, true, 2, 11, 84, 13, QString());
     FRequestLabel->setObjectName(QStringLiteral("FRequestLabel"));
 
-    FTxCountLabel = NewLabel(this, courier, taRightJustify, false, 43, 13, 21, 13, QStringLiteral("0"));
+    FTxCountLabel = NewLabel(this, &courier, taRightJustify, false, 43, 13, 21, 13, QStringLiteral("0"));
     FTxCountLabel->setObjectName(QStringLiteral("FTxCountLabel"));
-    FRxCountLabel = NewLabel(this, courier, taRightJustify, false, 43, 26, 21, 13, QStringLiteral("0"));
+    FRxCountLabel = NewLabel(this, &courier, taRightJustify, false, 43, 26, 21, 13, QStringLiteral("0"));
     FRxCountLabel->setObjectName(QStringLiteral("FRxCountLabel"));
 
     FClearButton = new TButton(this);
