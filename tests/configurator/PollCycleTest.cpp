@@ -291,11 +291,6 @@ TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
 {
     for (const bool maker : {false, true}) {
         SCOPED_TRACE(maker ? "maker access" : "normal access");
-        if (form) {
-            form->MB1->MBClosePort();
-            dialog.reset();
-            form.reset();
-        }
         WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n");
         Start(maker ? QStringList{"/kelnor"} : QStringList{});
         const std::vector<QWidget*> linkShown{form->PageControl1, form->GroupBox_System,

@@ -54,6 +54,7 @@ protected:
     // Creates the window (creation handler included) without showing it.
     void Create(const QStringList& parameters = {})
     {
+        Destroy();
         SetExecutablePath(ExePath());
         SetCommandLineParameters(parameters);
         form = std::make_unique<TForm_Main>();
@@ -75,12 +76,18 @@ protected:
         Show();
     }
 
-    void TearDown() override
+    // The dialog is owned by the window: it goes first.
+    void Destroy()
     {
         if (form)
             form->MB1->MBClosePort();
         dialog.reset();
         form.reset();
+    }
+
+    void TearDown() override
+    {
+        Destroy();
         SetExecutablePath(QString());
         ResetCommandLineParameters();
     }

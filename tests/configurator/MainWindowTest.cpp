@@ -1,0 +1,308 @@
+// The main window without a link: layout, start-up from the settings file,
+// languages, title, access level, activation, close and the page handler.
+#include "WindowFixture.h"
+
+#include "FormatFloat.h"
+#include "LanguageTable.h"
+
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QRadioButton>
+#include "Timer.h"
+
+namespace {
+
+using MainWindow = WindowFixture;
+
+bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
+{
+    Create();
+    EXPECT_EQ(form->size(), QSize(1056, 569));
+    EXPECT_EQ(form->MB1->pos(), QPoint(8, 8)); // its size follows the component's own limits
+    struct Place {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"Label_KeszulekAltipus", {312, 4, 729, 24}},
+        {"GroupBox_System", {8, 7, 289, 274}},
+        {"GroupBox_ADCs", {8, 287, 289, 170}},
+        {"PageControl1", {304, 32, 737, 497}},
+        {"SpeedButton_Angol", {8, 498, 57, 25}},
+        {"SpeedButton_Magyar", {88, 498, 57, 25}},
+        {"RadioGroup_GainForce", {16, 24, 81, 161}},
+        {"RadioGroup_GainForceCH", {104, 24, 89, 161}},
+        {"RadioGroup_DividerForce", {16, 192, 129, 89}},
+        {"RadioGroup_MereshatarForce", {280, 24, 81, 241}},
+        {"GroupBox4", {376, 24, 281, 113}},
+        {"GroupBox5", {376, 152, 281, 113}},
+        {"GroupBox8", {256, 272, 465, 193}},
+        {"Label_BemenoErtek2", {96, 308, 157, 24}},
+        {"Label_OutputValue2", {96, 333, 157, 24}},
+        {"MBarGraph_PWM2", {48, 364, 145, 17}},
+        {"Button_MinMaxTorles0", {224, 16, 41, 17}},
+        {"MBarGraph_Delta1", {8, 96, 265, 9}},
+        {"SpeedButton_HomersekletMinMaxTorlese", {232, 12, 225, 21}},
+        {"SpeedButton_FRAMTorlesReset", {320, 168, 137, 17}},
+        {"Image_InputCalibrationOK", {352, 4, 41, 41}},
+        {"SpeedButton_InputCalibrationBack", {8, 4, 57, 41}},
+        {"SpeedButton_InputCalibrationNext", {648, 412, 73, 55}},
+        {"ListBox_InputCalibrated", {504, 0, 217, 401}},
+        {"PageControl_InputCalibration", {8, 60, 489, 405}},
+        {"Label_InputCalibration1", {8, 3, 465, 31}},
+        {"Memo_InputCalibration2", {8, 40, 465, 49}},
+        {"Image_InputCalibration", {75, 96, 320, 240}},
+        {"SpeedButton_ADCalBeiras", {80, 352, 313, 33}},
+    };
+    for (const Place& p : places) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(w->geometry(), p.rect) << p.name;
+    }
+    // Every control the decoding and the language table write carries its name.
+    for (const char* name :
+         {"Label_FormverVerzio", "Label_Uzemorak", "Label_KalibralasDatuma", "Label_MertHomerseklet",
+          "Label_MertHomersekletMin", "Label_MertHomersekletMax", "Label_ErrorNumber", "Label_EEPROMHiba",
+          "Label_ADError", "Label_ADNincsKalibralva", "Label_KimenetNincsKalibralva", "Label_ADOverflow",
+          "Label_OutputRangeError", "Label_ADErtek", "Label_ADErtekAtlagolt", "Label_ADErtek2",
+          "Label_ADErtekAtlagolt2", "MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt",
+          "MBarGraph_SkalaSzazalek", "Label_Input", "Label_InputSignalPlus", "Image_79", "Image_78", "Image_710",
+          "Label_Output", "Label_OutputSignalPlus", "Label_OutputSignalMinus", "Image_34", "Image_56",
+          "Label_BemenoErtek", "Label_OutputValue", "Image_OutputCalibrationOK", "MBarGraph_PWM", "Label_PWMErtek",
+          "Label_PWMErtek2", "Label_CalibrationStep", "Label_NYAKCime", "Label_iTypeOfInstrument",
+          "Label_RAM1AdatForras", "Label_RAM2AdatForras", "SpeedButton_Reset", "SpeedButton_ReadSettings",
+          "SpeedButton_WriteSettings", "Button_GyariAlapSkala", "GroupBox_MODBUSOutputSettings",
+          "ComboBox_MODBUSBaudRate", "ComboBox_MODBUSAddress", "TrackBar_OutCheck", "TabSheet_Uzemmod",
+          "TabSheet_InputCalibration", "TabSheet_OutputCalibration", "TabSheet_KimenetEllenorzes", "TabSheet_Test",
+          "PageControl4", "TabSheet_OutCalStep7", "SpeedButton_WriteOutputCalibrationToQM", "Label30", "Label40"})
+        EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "????");
+    EXPECT_EQ(form->Label_NYAKCime->Caption(), "0");
+    EXPECT_EQ(form->Label_KeszulekAltipus->Font().pointSize(), 12);
+    EXPECT_TRUE(form->Label_KeszulekAltipus->Font().bold());
+}
+
+TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
+{
+    Start();
+    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_TRUE(form->SpeedButton_Magyar->Down());
+    EXPECT_FALSE(form->SpeedButton_Angol->Down());
+    EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
+    EXPECT_EQ(form->GroupBox1->title(), QString::fromUtf8("Hibakód"));
+    EXPECT_EQ(form->TabSheet_Uzemmod->Caption(), QString::fromUtf8("Beállítások"));
+    // Normal access before any answer: the link panel, the language buttons, the title.
+    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+                                                      form->Label_KeszulekAltipus, form->GroupBox_ADCs})
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(form->MB1->isVisible());
+    EXPECT_TRUE(form->SpeedButton_Angol->isVisible());
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: QM4870 V"));
+    form->close();
+    const QString ini = QString::fromUtf8(ReadIni());
+    static const QRegularExpression layout(QStringLiteral(
+        "^\\[Date\\]\\nDate=\\S.*\\S   \\d\\d:\\d\\d:\\d\\d\\n\\[Com\\]\\nMBLastUsedPort=\\n"
+        "\\[Language\\]\\nGsSelectedLanguage=magyar\\n$"));
+    EXPECT_TRUE(layout.match(ini).hasMatch()) << ini.toStdString();
+}
+
+TEST_F(MainWindow, IniValuesAreReadWithoutRegardToCaseAndWrittenBackLowerCase)
+{
+    WriteIni("[ACCESS]\nmakerswitch=/Open\n[language]\ngsselectedlanguage=ENGLISH\n[com]\nmblastusedport=/dev/ttyNONE\n");
+    Start({"/kelnor"});
+    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_TRUE(form->SpeedButton_Angol->Down());
+    EXPECT_EQ(form->MB1->MBLastUsedPort(), "/dev/ttyNONE");
+    EXPECT_FALSE(form->FMakerAccess); // the switch comes from the file
+    form->close();
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.startsWith("[ACCESS]\nmakerswitch=/Open\n[language]\ngsselectedlanguage=english\n[com]\n"))
+        << ini.constData();
+    EXPECT_TRUE(ini.contains("\n[Date]\nDate=")) << ini.constData();
+    EXPECT_EQ(ini.count("makerswitch"), 1);
+    EXPECT_FALSE(ini.contains("MakerSwitch"));
+
+    Start({"x", "/OPEN"});
+    EXPECT_TRUE(form->FMakerAccess);
+}
+
+TEST_F(MainWindow, UnknownLanguageKeyLoadsNoTextsAndIsKept)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=Deutsch\n");
+    Start();
+    EXPECT_EQ(form->GsSelectedLanguage, "deutsch");
+    EXPECT_TRUE(form->SpeedButton_Angol->Down()); // the design state
+    EXPECT_EQ(form->windowTitle(), "   V2017-03-20   Tarvel Kft.");
+    EXPECT_EQ(form->GroupBox1->title(), "");
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "QM4870 V");
+    ASSERT_EQ(form->RadioGroup_BemenetTipusa->Count(), 2);
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], "");
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 0);
+    form->close();
+    EXPECT_TRUE(ReadIni().startsWith("[Language]\nGsSelectedLanguage=deutsch\n[Date]\n"));
+}
+
+TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
+{
+    Start();
+    form->RadioGroup_BemenetTipusa->Button(1)->click(); // "Voltage" by the user
+    EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), "V");
+    form->SpeedButton_Angol->Click();
+    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_FALSE(form->SpeedButton_Magyar->Down());
+    EXPECT_EQ(form->windowTitle(), "Configuration software for QM4870 V   V2017-03-20   Tarvel Kft.");
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 V");
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items(), QStringList({"Current", "Voltage"}));
+    EXPECT_EQ(form->RadioGroup_MODBUSParity->Items(), QStringList({"None", "Even", "Odd"}));
+    EXPECT_EQ(form->RadioGroup_MODBUSParity->ItemIndex(), 1);
+    EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), "V");
+    EXPECT_EQ(form->SpeedButton_ReadSettings->Caption(), "Read settings from istrument");
+    // Every table row reached its control.
+    const struct {
+        int row;
+        QString text;
+    } rows[] = {
+        {1, form->GroupBox1->title()},           {2, form->Label_EEPROMHiba->Caption()},
+        {7, form->Label_OutputRangeError->Caption()}, {9, form->Label10->Caption()},
+        {10, form->Label40->Caption()},          {14, form->GroupBox9->title()},
+        {16, form->SpeedButton_Reset->Caption()}, {18, form->GroupBox_Settings->title()},
+        {19, form->GroupBox11->title()},         {24, form->GroupBox3->title()},
+        {26, form->GroupBox_AnalogOutputSettings->title()}, {28, form->RadioGroup_KimenetTipusa->Caption()},
+        {30, form->Label32->Caption()},          {32, form->Button_GyariAlapSkala->Caption()},
+        {33, form->SpeedButton_WriteSettings->Caption()}, {41, form->GroupBox_AnalogOutput->title()},
+        {42, form->RadioGroup_MODBUSProtocol->Caption()}, {44, form->Label35->Caption()},
+        {45, form->Label36->Caption()},          {49, form->GroupBox_MODBUSOutputSettings->title()},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.text, LanguageText(r.row, TLanguageColumn::English)) << r.row;
+    // Maker page texts stay.
+    EXPECT_EQ(form->TabSheet_Test->Caption(), "Test Page");
+
+    form->SpeedButton_Magyar->Click();
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], QString::fromUtf8("Feszültség"));
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
+    // Clicking the button that is down applies the same language again.
+    form->SpeedButton_Magyar->Click();
+    EXPECT_TRUE(form->SpeedButton_Magyar->Down());
+    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+}
+
+TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
+{
+    struct Case {
+        QStringList params;
+        bool maker;
+    } cases[] = {{{"/kelnor"}, true}, {{"a", "/KeLnOr", "b"}, true}, {{"kelnor"}, false}, {{"/kelnorr"}, false},
+                 {{QString::fromUtf16(u"/\u212Aelnor")}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params.join(' ').toStdString());
+        Start(c.params);
+        EXPECT_EQ(form->FMakerAccess, c.maker);
+        for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+                                                          form->Label_KeszulekAltipus, form->GroupBox_ADCs})
+            EXPECT_EQ(Shown(w), c.maker) << w->objectName().toStdString();
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(form->PageControl1->isTabVisible(i), c.maker) << i;
+        EXPECT_TRUE(form->PageControl1->isTabVisible(0));
+    }
+    // The last case in maker access again, and a language change keeps it.
+    Start({"/KELNOR"});
+    form->SpeedButton_Angol->Click();
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(),
+              QString::fromUtf8("Instrument: QM4870 V - Tarvel szintű hozzáférés"));
+    EXPECT_TRUE(form->PageControl1->isTabVisible(4));
+    EXPECT_TRUE(Shown(form->GroupBox_ADCs));
+}
+
+TEST_F(MainWindow, EveryReturnFromAnotherWindowOfTheProgramActivatesAgain)
+{
+    Start();
+    EXPECT_EQ(form->FFormActivateCount, 1);
+    QWidget other;
+    other.setWindowTitle("other");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 5000));
+    form->setWindowTitle("changed");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FFormActivateCount == 2; }, 5000));
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
+}
+
+TEST_F(MainWindow, AFailingIniWriteIsIgnored)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("QM4870V_D.ini")); // a folder where the file should be
+    Start();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+}
+
+TEST_F(MainWindow, UserPageSwitchesSetTheForces)
+{
+    Start({"/kelnor"});
+    QTabBar* bar = form->PageControl1->tabBar();
+    const auto clickTab = [&](int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); };
+    // A page set from code runs no handler.
+    form->PageControl1->SetActivePage(form->TabSheet_Test);
+    EXPECT_FALSE(form->SpeedButton_Reset->Down());
+    form->RadioGroup_GainForce->SetItemIndex(3);
+    form->RadioGroup_GainForceCH->SetItemIndex(1);
+    form->RadioGroup_MereshatarForce->SetItemIndex(4); // "10 V" selects medium division
+    EXPECT_EQ(form->RadioGroup_DividerForce->ItemIndex(), 2);
+    form->RadioGroup_MereshatarForce->SetItemIndex(0);
+    EXPECT_EQ(form->RadioGroup_DividerForce->ItemIndex(), 2);
+
+    clickTab(2); // Output Calibration
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_OutputCalibration);
+    EXPECT_EQ(form->FPWMForce, 1);
+    for (TRadioGroup* g : {form->RadioGroup_GainForce, form->RadioGroup_GainForceCH, form->RadioGroup_DividerForce,
+                           form->RadioGroup_MereshatarForce})
+        EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
+    form->FPWMValue = 40000;
+    clickTab(1); // Input Calibration
+    EXPECT_EQ(form->FPWMForce, 40000);
+    EXPECT_TRUE(form->Timer_InCal->Enabled());
+    clickTab(3); // Output Check
+    EXPECT_EQ(form->FPWMForce, 0);
+    clickTab(0); // Settings
+    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+}
+
+TEST_F(MainWindow, ChannelStatisticsFollowTheAveragedReadings)
+{
+    SetDecimalSeparator(u'.');
+    Create();
+    const auto feed = [&](int32_t avg0, int32_t avg1) {
+        form->FADCAvg0 = avg0;
+        form->UpdateChannelStatistics(0);
+        form->FADCAvg1 = avg1;
+        form->UpdateChannelStatistics(1);
+    };
+    feed(1000, -500);
+    // "# ### ##0": the pattern's blanks stand also before the first digit.
+    EXPECT_EQ(form->Label_Min[0]->Caption(), "  0");
+    EXPECT_EQ(form->Label_Max[0]->Caption(), " 1 000");
+    EXPECT_EQ(form->Label_Delta[0]->Caption(), " 1 000");
+    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 1.0);
+    EXPECT_EQ(form->Label_Min[1]->Caption(), "-  500");
+    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[1]->MBGValue(), 1.0);
+    form->FADCAvg0 = 5000;
+    form->Button_MinMaxTorles[0]->Click();
+    feed(5000, -500); // no spread yet: the bar shows empty
+    EXPECT_EQ(form->Label_Delta[0]->Caption(), "  0");
+    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 0.0);
+    feed(5010, -500);
+    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 1.0);
+    feed(5005, -500);
+    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 0.5);
+    EXPECT_EQ(form->Label_Min[0]->Caption(), " 5 000");
+}
+
+} // namespace
