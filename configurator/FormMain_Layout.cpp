@@ -158,14 +158,24 @@ void TForm_Main::CreateControls()
 
     MB1 = Named(new TMB(this), "MB1");
     TMBStoredProperties mb;
+    mb.MaxWidth = 200;
+    mb.MaxHeight = 185;
+    mb.MinWidth = 10;
+    mb.MinHeight = 10;
     mb.Left = 8;
     mb.Top = 8;
     mb.Width = 153;
     mb.Height = 145;
+    mb.Caption = QStringLiteral("Master v2017.01.23.");
+    mb.TabOrder = 2;
+    mb.Port = QStringLiteral("COM1");
+    mb.WinQSizeIn = 8192;
+    mb.WinQSizeOut = 8192;
     mb.MBMode = modeMaster;
-    mb.MBBaud = baud115200;
-    mb.MBMasterAddressToSlave = 1;
-    mb.MBMasterIDToSlave = 0;
+    mb.MBSlaveName = QStringLiteral("MB Slave On PC");
+    mb.MBLastUsedPort = QStringLiteral("\\\\.\\COM24"); // replaced from the settings file
+    mb.MBDataNumberToSend = 0;
+    mb.MBBaudEditVisible = false;
     MB1->LoadStoredProperties(mb);
     MB1->raise();
     MB1->OnMBPortOpenedOrClosed = [this](bool open) { MB1MBPortOpenedOrClosed(open); };

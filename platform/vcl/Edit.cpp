@@ -29,6 +29,10 @@ void TEdit::keyPressEvent(QKeyEvent* e)
 void TEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // Leaving for another control of the window; a switch to another window
+    // or a pop-up keeps the edit the focused control of its own window.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     if (OnExit)
         OnExit();
 }

@@ -1,6 +1,6 @@
 // A one-line edit. OnKeyPress sees each typed character first and may replace
-// it (a replacement by QChar() drops the key); OnExit runs when the edit loses
-// the keyboard focus.
+// it (a replacement by QChar() drops the key); OnExit runs when the focus
+// moves from the edit to another control of its window.
 #pragma once
 
 #include <QLineEdit>

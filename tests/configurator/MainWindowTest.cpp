@@ -21,7 +21,7 @@ TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
 {
     Create();
     EXPECT_EQ(form->size(), QSize(1056, 569));
-    EXPECT_EQ(form->MB1->pos(), QPoint(8, 8)); // its size follows the component's own limits
+    EXPECT_EQ(form->MB1->geometry(), QRect(8, 8, 153, 145));
     struct Place {
         const char* name;
         QRect rect;
