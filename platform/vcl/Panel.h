@@ -1,8 +1,9 @@
 // A panel: an outer and an inner bevel (lowered, raised or none) of
 // BevelWidth pixels each, a background Color and a caption centred in it.
 // OnResize runs whenever the panel receives a new size while it is on the
-// screen, and once when it is first shown; a panel that was never shown gets
-// no notification for a change of size.
+// screen, and once when it is first shown. A size given while the panel is
+// not on the screen (not yet shown, or hidden) is reported only when it is
+// next shown, once.
 #pragma once
 
 #include "Colors.h"

@@ -5,6 +5,7 @@
 #include "MBarGraphForm.h"
 #include "Shape.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -267,6 +268,25 @@ TEST(BarGraph, OrientationSetsConstraintsFirst)
     EXPECT_EQ(bar.Width(), 6);
 }
 
+// On the screen the enlargement by the new minimum height is a resize, and it
+// redraws while the old orientation still holds: a from-to bar turned
+// vertical keeps the horizontal layout made at the new height of 30.
+TEST(BarGraph, OrientationResizeRedrawsWithTheOldOrientation)
+{
+    QWidget form;
+    form.resize(200, 60);
+    TMBarGraph* bar = LoadMBarGraph(&form, {.MBGValue = 0.5, .MBGMode = modeFromTo});
+    form.show();
+    const Parts p = PartsOf(*bar);
+    ASSERT_EQ(GeoOf(p.plus), (Geo{51, 1, 2, 15}));
+    ASSERT_EQ(GeoOf(p.minus), (Geo{27, 6, 50, 6}));
+
+    bar->SetMBGOrientation(orientationVertical);
+    EXPECT_EQ(bar->Height(), 30);
+    EXPECT_EQ(GeoOf(p.plus), (Geo{51, 1, 2, 28}));
+    EXPECT_EQ(GeoOf(p.minus), (Geo{27, 10, 50, 10}));
+}
+
 // The raw value is kept; the drawing uses the limited copy, and an
 // assignment that leaves it unchanged lays out no bar.
 TEST(BarGraph, ValueIsKeptRawAndDrawnLimited)
@@ -468,6 +488,29 @@ INSTANTIATE_TEST_SUITE_P(BarGraph, TextPlacement,
                          testing::Values(TextCase{tpInside, -1, -1}, TextCase{tpOutside, 55, -1},
                                          TextCase{tpFix, 7, -3}, TextCase{tpCentre, -2, -1}));
 
+// The text is measured and drawn in a copy of the control's font taken when
+// the text is set; a later font of the control does not reach it.
+TEST(BarGraph, TextTakesACopyOfTheFont)
+{
+    auto bar = MakeBar(105, 17);
+    const Parts p = PartsOf(*bar);
+    bar->SetMBGTextPosition(tpOutside);
+    QFont big = bar->Font();
+    big.setPixelSize(24);
+    bar->SetFont(big);
+    bar->SetMBGValue(0.25);  // 26 wide
+    bar->SetMBGText("Wide");
+    const QFontMetrics fm(big);
+    EXPECT_EQ(p.label->Font().pixelSize(), 24);
+    EXPECT_EQ(p.label->TextWidth("Wide"), fm.horizontalAdvance("Wide"));
+    EXPECT_EQ(p.label->Top(), static_cast<int>(std::nearbyint((15 - fm.height()) / 2.0)) + 1);
+
+    QFont small = big;
+    small.setPixelSize(8);
+    bar->SetFont(small);
+    EXPECT_EQ(p.label->Font().pixelSize(), 24);
+}
+
 TEST(BarGraph, TextMovesOnlyWhenItChanges)
 {
     auto bar = MakeBar(105, 17);
@@ -531,6 +574,13 @@ TEST(BarGraph, LoadedLikeAForm)
     EXPECT_EQ(q.label->Caption(), "ok");
     EXPECT_EQ(q.plus->BrushColor(), TMBarGraph::InterpolateColor(0xFFFFFF, clYellow, 0.5));
     EXPECT_EQ(withText->objectName(), "MBarGraph");
+
+    // A stored vertical orientation comes before MBGValue: the first drawing
+    // is vertical, with no text step, so the "0%" stays.
+    TMBarGraph* upright =
+        LoadMBarGraph(&form, {.Bounds = QRect(300, 0, 30, 60), .MBGOrientation = orientationVertical, .MBGValue = 0.5});
+    EXPECT_EQ(PartsOf(*upright).label->Caption(), "0%");
+    EXPECT_EQ(GeoOf(PartsOf(*upright).plus), (Geo{1, 30, 28, 29}));
 
     // Shown and resized, the bar graph lays itself out again.
     form.show();
