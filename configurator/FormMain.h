@@ -89,6 +89,7 @@ public:
     void Edit_OutputLowExit(TEdit* sender);
     void RadioGroup_BemenetTipusaClick();
     void RadioGroup_KimenetTipusaClick();
+    void Button_GyariAlapSkalaClick();
 
     void RadioGroup_MereshatarForceClick();
     void UpdateChannelStatistics(int channel);

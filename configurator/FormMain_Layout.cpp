@@ -399,6 +399,7 @@ void TForm_Main::CreateSettingsPage()
                                                QStringLiteral("Read settings from istrument"), 101, true, true);
     Button_GyariAlapSkala = MakeButton(GroupBox_Settings, "Button_GyariAlapSkala", 488, 88, 217, 41,
                                        QStringLiteral("View the factory defaults"));
+    Button_GyariAlapSkala->OnClick = [this] { Button_GyariAlapSkalaClick(); };
     SpeedButton_WriteSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_WriteSettings", 488, 152, 217, 41,
                                                 QStringLiteral("Write settings to instrument"), 101, true);
 }

@@ -58,6 +58,36 @@ void TForm_Main::RadioGroup_KimenetTipusaClick()
     }
 }
 
+void TForm_Main::Button_GyariAlapSkalaClick()
+{
+    RadioGroup_BemenetTipusa->SetItemIndex(0);
+    RadioGroup_KimenetTipusa->SetItemIndex(0);
+    // Factory scales by subtype; with no known subtype the values stay.
+    const char* inputLow = nullptr;
+    const char* inputHigh = nullptr;
+    if (uTypeOfInstrument == kInstrumentTypeAnalog) {
+        inputLow = "0";
+        inputHigh = "22";
+    } else if (uTypeOfInstrument == kInstrumentTypeModbus) {
+        inputLow = "-25";
+        inputHigh = "25";
+    }
+    if (inputLow) {
+        Edit_InputLow->SetText(QString::fromLatin1(inputLow));
+        Edit_InputLowExit(Edit_InputLow);
+        Edit_InputHigh->SetText(QString::fromLatin1(inputHigh));
+        Edit_InputLowExit(Edit_InputHigh);
+        Edit_OutputLow->SetText(QStringLiteral("0"));
+        Edit_OutputLowExit(Edit_OutputLow);
+        Edit_OutputHigh->SetText(QStringLiteral("22"));
+    }
+    Edit_OutputLowExit(Edit_OutputHigh);
+    RadioGroup_MODBUSProtocol->SetItemIndex(0);
+    RadioGroup_MODBUSParity->SetItemIndex(1);
+    ComboBox_MODBUSBaudRate->SetItemIndex(2);
+    ComboBox_MODBUSAddress->SetItemIndex(0);
+}
+
 void TForm_Main::ApplyInstrumentType()
 {
     if (uTypeOfInstrument == FAppliedInstrumentType)

@@ -1,0 +1,233 @@
+// The settings editor: number texts, reformatting, the values every request
+// carries, factory defaults, unit labels and the read-back rules.
+#include "WindowFixture.h"
+
+#include "FormatFloat.h"
+#include "SettingsText.h"
+
+#include <QRadioButton>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+TEST(SettingsText, ConversionIsStrict)
+{
+    SetDecimalSeparator(u'.');
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"4", 4.0},          {"-25", -25.0},      {"+2.5", 2.5},       {".5", 0.5},
+        {"5.", 5.0},         {" 12 ", 12.0},      {"1e3", 1000.0},     {"1.5E-2", 0.015},
+        {"", std::nullopt},  {"abc", std::nullopt}, {"inf", std::nullopt}, {"-INF", std::nullopt},
+        {"nan", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"12abc", std::nullopt},
+        {"1.2.3", std::nullopt}, {"e5", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
+        {".", std::nullopt}, {"1e39", std::nullopt}, {"-3.5e38", std::nullopt}, {"3.4e38", 3.4e38},
+    };
+    for (const Case& c : cases) {
+        const auto v = TextToNumber(QString::fromLatin1(c.text));
+        EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
+        if (v && c.value)
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+    }
+    SetDecimalSeparator(u',');
+    EXPECT_EQ(TextToNumber("1,5"), 1.5);
+    EXPECT_EQ(TextToNumber("1.5"), std::nullopt);
+    EXPECT_EQ(GeneralNumberText(0.2f), "0,200000002980232");
+    SetDecimalSeparator(u'.');
+    EXPECT_EQ(GeneralNumberText(0.2f), "0.200000002980232");
+    EXPECT_EQ(GeneralNumberText(20.0), "20");
+}
+
+class Settings : public WindowFixture {
+protected:
+    void SetUp() override { SetDecimalSeparator(u'.'); }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        SetDecimalSeparator(u'.');
+    }
+};
+
+TEST_F(Settings, LeavingAnEditReformatsItsText)
+{
+    Create();
+    struct Case {
+        const char* typed;
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"0.2", "0.20000", "0.200"},  {"0.25", "0.25000", "0.250"}, {"2.5", "2.5000", "2.500"},
+        {"10", "10.000", "10.000"},   {"50", "50.000", "50.000"},   {"50.5", "50.50", "50.500"},
+        {"-30", "-30.000", "-30.000"}, {"abc", "0.00000", "0.000"}, {"", "0.00000", "0.000"},
+        {"5", "5.000", "5.000"},      {"250", "250.00", "250.000"}, {"-0.6", "-0.6000", "-0.600"},
+    };
+    for (const Case& c : cases) {
+        form->Edit_InputHigh->SetText(QString::fromLatin1(c.typed));
+        form->Edit_InputLowExit(form->Edit_InputHigh);
+        EXPECT_EQ(form->Edit_InputHigh->Text(), c.input) << c.typed;
+        form->Edit_OutputLow->SetText(QString::fromLatin1(c.typed));
+        form->Edit_OutputLowExit(form->Edit_OutputLow);
+        EXPECT_EQ(form->Edit_OutputLow->Text(), c.output) << c.typed;
+    }
+    SetDecimalSeparator(u',');
+    form->Edit_InputLow->SetText("0,2");
+    form->Edit_InputLowExit(form->Edit_InputLow);
+    EXPECT_EQ(form->Edit_InputLow->Text(), "0,20000");
+}
+
+TEST_F(Settings, TypingAndLeavingAnEdit)
+{
+    Start();
+    form->Edit_InputLow->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit_InputLow->hasFocus(); }, 5000));
+    form->Edit_InputLow->clear();
+    QTest::keyClicks(form->Edit_InputLow, "3,5");
+    EXPECT_EQ(form->Edit_InputLow->Text(), "3.5");
+    QTest::keyClicks(form->Edit_InputLow, "x");
+    EXPECT_EQ(form->Edit_InputLow->Text(), "3.5x"); // letters are not filtered
+    // A speed button takes no focus: the text is sent as typed.
+    form->SpeedButton_WriteSettings->Click();
+    EXPECT_TRUE(form->Edit_InputLow->hasFocus());
+    form->CollectSettings();
+    EXPECT_EQ(form->FInputLow, 4.0);
+    // Moving to another control reformats.
+    form->Edit_InputLow->SetText("3.5");
+    form->Edit_InputHigh->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit_InputHigh->hasFocus(); }, 5000));
+    EXPECT_EQ(form->Edit_InputLow->Text(), "3.500");
+}
+
+TEST_F(Settings, CollectSettingsClampsTheInputOnly)
+{
+    Create();
+    struct Case {
+        int inputType;
+        const char *low, *high, *outLow, *outHigh;
+        double wantLow, wantHigh, wantOutLow, wantOutHigh;
+    } cases[] = {
+        {1, "-200", "200", "0", "50", -125.0, 125.0, 0.0, 50.0},
+        {1, "-125", "125", "4", "20", -125.0, 125.0, 4.0, 20.0},
+        {0, "-25", "30", "-1", "250", -25.0, 25.0, -1.0, 250.0},
+        {0, "abc", "", "x", "", 4.0, 20.0, 4.0, 20.0},
+        {0, "-25.5", "25", "0", "22", -25.0, 25.0, 0.0, 22.0},
+        {-1, "-130", "124", "0", "22", -125.0, 124.0, 0.0, 22.0}, // no type: the wider limit
+    };
+    for (const Case& c : cases) {
+        form->RadioGroup_BemenetTipusa->SetItemIndex(c.inputType);
+        form->Edit_InputLow->SetText(QString::fromLatin1(c.low));
+        form->Edit_InputHigh->SetText(QString::fromLatin1(c.high));
+        form->Edit_OutputLow->SetText(QString::fromLatin1(c.outLow));
+        form->Edit_OutputHigh->SetText(QString::fromLatin1(c.outHigh));
+        form->FOutputError = 7;
+        form->CollectSettings();
+        EXPECT_EQ(form->FInputLow, c.wantLow) << c.low;
+        EXPECT_EQ(form->FInputHigh, c.wantHigh) << c.high;
+        EXPECT_EQ(form->FOutputLow, c.wantOutLow) << c.outLow;
+        EXPECT_EQ(form->FOutputHigh, c.wantOutHigh) << c.outHigh;
+        EXPECT_EQ(form->FOutputError, 0.0);
+        EXPECT_EQ(form->Edit_InputHigh->Text(), QString::fromLatin1(c.high)); // the edit keeps the text
+    }
+}
+
+TEST_F(Settings, FactoryDefaultsBySubtype)
+{
+    Create();
+    struct Case {
+        int type;
+        QStringList texts; // input low, input high, output low, output high
+    } cases[] = {
+        {0, {"0.00000", "22.000", "0.000", "22.000"}},
+        {1, {"-25.000", "25.000", "0.000", "22.000"}},
+        {-1, {"7", "abc", "1", "22.000"}}, // no subtype yet: only the output end is reformatted
+        {5, {"7", "abc", "1", "22.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        form->uTypeOfInstrument = c.type;
+        form->RadioGroup_BemenetTipusa->SetItemIndex(1);
+        form->RadioGroup_KimenetTipusa->SetItemIndex(1);
+        form->RadioGroup_MODBUSProtocol->SetItemIndex(1);
+        form->RadioGroup_MODBUSParity->SetItemIndex(2);
+        form->ComboBox_MODBUSBaudRate->SetItemIndex(5);
+        form->ComboBox_MODBUSAddress->SetItemIndex(100);
+        form->Edit_InputLow->SetText("7");
+        form->Edit_InputHigh->SetText("abc");
+        form->Edit_OutputLow->SetText("1");
+        form->Edit_OutputHigh->SetText("22");
+        form->Button_GyariAlapSkala->Click();
+        EXPECT_EQ(QStringList({form->Edit_InputLow->Text(), form->Edit_InputHigh->Text(),
+                               form->Edit_OutputLow->Text(), form->Edit_OutputHigh->Text()}),
+                  c.texts);
+        EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 0);
+        EXPECT_EQ(form->RadioGroup_KimenetTipusa->ItemIndex(), 0);
+        EXPECT_EQ(form->Label_InputHighMertekegyseg->Caption(), "mA");
+        EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "mA");
+        EXPECT_EQ(form->RadioGroup_MODBUSProtocol->ItemIndex(), 0);
+        EXPECT_EQ(form->RadioGroup_MODBUSParity->ItemIndex(), 1);
+        EXPECT_EQ(form->ComboBox_MODBUSBaudRate->Text(), "9600 bit/sec.");
+        EXPECT_EQ(form->ComboBox_MODBUSAddress->ItemIndex(), 0);
+    }
+}
+
+TEST_F(Settings, UnitLabelsFollowTheTypeGroupsAlsoFromCode)
+{
+    Create();
+    TRadioGroup* g = form->RadioGroup_KimenetTipusa;
+    g->SetItemIndex(1);
+    EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "V");
+    EXPECT_EQ(form->Label_OutputHighMertekegyseg->Caption(), "V");
+    g->SetItemIndex(-7); // no item: the labels keep their text
+    EXPECT_EQ(g->ItemIndex(), -1);
+    EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "V");
+    g->SetItemIndex(0);
+    EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "mA");
+    g->SetItemIndex(9); // past the end: the last item
+    EXPECT_EQ(g->ItemIndex(), 1);
+    EXPECT_EQ(form->Label_OutputHighMertekegyseg->Caption(), "V");
+    g->Button(0)->click(); // the user's choice
+    EXPECT_EQ(form->Label_OutputHighMertekegyseg->Caption(), "mA");
+    EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), "mA"); // the other group is untouched
+}
+
+TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
+{
+    Create();
+    struct Case {
+        uint8_t inputType, outputType;
+        int protocol, parity, baud, address;
+        int wantIn, wantOut, wantProtocol, wantParity, wantBaud, wantAddress;
+    } cases[] = {
+        {100, 101, 1, 2, 5, 247, 0, 1, 1, 2, 5, 247},
+        {102, 255, 2, 3, 6, 248, 1, 1, 1, 2, -1, -1},
+        {99, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        form->FInputType = c.inputType;
+        form->FOutputType = c.outputType;
+        form->FModbusProtocol = c.protocol;
+        form->FModbusParity = c.parity;
+        form->FModbusBaud = c.baud;
+        form->FModbusAddress = c.address;
+        form->FInputLowRead = 0.2f;
+        form->FInputHighRead = std::nan("");
+        form->FOutputLowRead = 4;
+        form->FOutputHighRead = HUGE_VAL;
+        form->SpeedButton_ReadSettings->SetDown(true);
+        form->ReadBackSettings();
+        EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), c.wantIn);
+        EXPECT_EQ(form->RadioGroup_KimenetTipusa->ItemIndex(), c.wantOut);
+        EXPECT_EQ(form->RadioGroup_MODBUSProtocol->ItemIndex(), c.wantProtocol);
+        EXPECT_EQ(form->RadioGroup_MODBUSParity->ItemIndex(), c.wantParity);
+        EXPECT_EQ(form->ComboBox_MODBUSBaudRate->ItemIndex(), c.wantBaud);
+        EXPECT_EQ(form->ComboBox_MODBUSAddress->ItemIndex(), c.wantAddress);
+        EXPECT_EQ(form->Edit_InputLow->Text(), "0.20000");
+        EXPECT_EQ(form->Edit_InputHigh->Text(), "0.00000"); // not a number
+        EXPECT_EQ(form->Edit_OutputLow->Text(), "4.000");
+        EXPECT_EQ(form->Edit_OutputHigh->Text(), "0.000"); // infinite: not a number
+        EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    }
+}
+
+} // namespace
