@@ -266,27 +266,6 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     EXPECT_TRUE(form->SpeedButton_Reset->Down());
 }
 
-TEST_F(PollCycle, WriteAcknowledgeReloadsTheEditor)
-{
-    StartEnglish();
-    AwaitFreshDecode();
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // the first answer filled the editor
-    EXPECT_EQ(form->Edit_InputLow->Text(), "4.000");
-    form->Edit_OutputHigh->SetText("50");
-    form->SpeedButton_WriteSettings->Click();
-    AwaitFreshDecode();
-    const TInstrumentRequest r = LastRequest();
-    EXPECT_EQ(r.CommandBits, cbWriteSettings);
-    EXPECT_EQ(r.OutputEnd, 50.0f);
-    TInstrumentAnswer a = DefaultAnswer();
-    a.AckBits = cbWriteSettings;
-    a.OutputEnd = 50.0f;
-    Answer(a);
-    EXPECT_FALSE(form->SpeedButton_WriteSettings->Down());
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
-    EXPECT_EQ(form->Edit_OutputHigh->Text(), "50.000");
-}
-
 TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
 {
     for (const bool maker : {false, true}) {
@@ -311,6 +290,104 @@ TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
         for (QWidget* w : linkShown)
             EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
     }
+}
+
+TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
+{
+    StartEnglish();
+    AwaitFreshDecode();
+    form->Edit_InputLow->SetText("-10");
+    form->Edit_InputHigh->SetText("200"); // current input: sent as 25
+    form->Edit_OutputHigh->SetText("12.5");
+    form->RadioGroup_KimenetTipusa->SetItemIndex(1);
+    form->ComboBox_MODBUSAddress->SetItemIndex(17);
+    form->SpeedButton_WriteSettings->Click();
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    const std::size_t first = sim().RequestCount();
+    ASSERT_TRUE(WaitRequests(first + 3));
+    for (std::size_t i = first + 1; i < first + 3; ++i) {
+        const TInstrumentRequest r = RequestAt(i);
+        EXPECT_EQ(r.CommandBits, cbWriteSettings);
+        EXPECT_EQ(r.InputInitial, -10.0f);
+        EXPECT_EQ(r.InputEnd, 25.0f);
+        EXPECT_EQ(r.OutputEnd, 12.5f);
+        EXPECT_EQ(r.OutputType, 101);
+        EXPECT_EQ(r.ModbusAddress, 17);
+    }
+    // The instrument stores and acknowledges; its answers now carry the new values.
+    TInstrumentAnswer stored = DefaultAnswer();
+    stored.InputInitial = -10.0f;
+    stored.InputEnd = 25.0f;
+    stored.OutputType = 101;
+    stored.OutputEnd = 12.5f;
+    qm4870sim::SetAnswer(sim(), stored);
+    sim().SetAcknowledgeCommands(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_WriteSettings->Down(); }, 15000));
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
+    EXPECT_EQ(form->Edit_InputLow->Text(), "-10.000");
+    EXPECT_EQ(form->Edit_InputHigh->Text(), "25.000");
+    EXPECT_EQ(form->Edit_OutputHigh->Text(), "12.500");
+    EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "V");
+    AwaitFreshDecode();
+    EXPECT_EQ(LastRequest().CommandBits, 0);
+}
+
+TEST_F(PollCycle, ReadBackBytesOutsideTheControlsItems)
+{
+    StartEnglish();
+    TInstrumentAnswer a = DefaultAnswer();
+    a.InputType = 99;
+    a.OutputType = 120;
+    a.ModbusProtocol = 4;
+    a.ModbusParity = 9;
+    a.ModbusBaud = 6;
+    a.ModbusAddress = 250;
+    qm4870sim::SetAnswer(sim(), a);
+    form->SpeedButton_ReadSettings->Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_ReadSettings->Down(); }, 15000));
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), -1);
+    EXPECT_EQ(form->RadioGroup_KimenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox_MODBUSBaudRate->Text(), "");
+    AwaitFreshDecode();
+    const TInstrumentRequest r = LastRequest();
+    EXPECT_EQ(r.InputType, 99);
+    EXPECT_EQ(r.OutputType, 101);
+    EXPECT_EQ(r.ModbusProtocol, 1);
+    EXPECT_EQ(r.ModbusParity, 2);
+    EXPECT_EQ(r.ModbusBaud, 255);
+    EXPECT_EQ(r.ModbusAddress, 255);
+}
+
+TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
+{
+    StartEnglish({"/kelnor"});
+    AwaitFreshDecode();
+    const auto boxes = [&] {
+        return std::tuple{Shown(form->GroupBox_AnalogOutputSettings), Shown(form->GroupBox_AnalogOutput),
+                          Shown(form->GroupBox_MODBUSOutputSettings)};
+    };
+    EXPECT_EQ(boxes(), std::tuple(true, true, false));
+    const QString maker = QString::fromUtf8(" - Tarvel szintű hozzáférés");
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 V" + maker);
+    TInstrumentAnswer a = DefaultAnswer();
+    a.uTypeOfInstrument = 1;
+    Answer(a);
+    EXPECT_EQ(boxes(), std::tuple(false, false, true));
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 M" + maker);
+    a.uTypeOfInstrument = 2;
+    Answer(a);
+    EXPECT_EQ(boxes(), std::tuple(false, false, false));
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 M" + maker);
+    EXPECT_EQ(form->Label_iTypeOfInstrument->Caption(), "2");
+    // Only a change applies, except after each opening of the port.
+    form->GroupBox_MODBUSOutputSettings->setVisible(true);
+    AwaitFreshDecode();
+    EXPECT_TRUE(Shown(form->GroupBox_MODBUSOutputSettings));
+    form->MB1->MBClosePort();
+    const std::size_t n = sim().RequestCount();
+    form->MB1->OpenButton()->Click();
+    ASSERT_TRUE(WaitRequests(n + 2));
+    EXPECT_EQ(boxes(), std::tuple(false, false, false));
 }
 
 // Closes the firmware dialog as soon as it is shown, noting what it showed.
