@@ -139,6 +139,14 @@ TMBarGraph* MakeBar(QWidget* parent, const char* name, QRect bounds, TMBGMode mo
     return LoadMBarGraph(parent, form);
 }
 
+// A picture-only speed button.
+void SetPicture(TSpeedButton* b, const QIcon& icon)
+{
+    b->setIcon(icon);
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
 TTabSheet* MakeSheet(TPageControl* owner, const char* name, const QString& caption)
 {
     return Named(new TTabSheet(owner, caption), name);
@@ -376,11 +384,11 @@ void TForm_Main::CreateSettingsPage()
     // Declared after the analog output box and in its place, so drawn above it.
     GroupBox_MODBUSOutputSettings =
         MakeGroup(GroupBox_Settings, "GroupBox_MODBUSOutputSettings", 248, 16, 233, 201, QStringLiteral("MODBUS output"));
-    RadioGroup_MODBUSProtocol = MakeRadioGroup(GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSProtocol", 8, 16, 105,
+    RadioGroup_MODBUSProtocol = MakeRadioGroup(GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSProtocol", 8, 16, 81,
                                                81, QStringLiteral("Protocol"),
                                                {QStringLiteral("RTU"), QStringLiteral("ASCII")}, 0);
     RadioGroup_MODBUSParity = MakeRadioGroup(
-        GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSParity", 120, 16, 105, 81, QStringLiteral("Parity bit"),
+        GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSParity", 96, 16, 129, 81, QStringLiteral("Parity bit"),
         {QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")}, 1);
     Label35 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label35", 8, 108, QStringLiteral("Baud rate:"));
     ComboBox_MODBUSBaudRate = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSBaudRate");
@@ -413,10 +421,10 @@ void TForm_Main::CreateInputCalibrationPage()
     DrawCalibrationOKMark(Image_InputCalibrationOK);
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
-    SpeedButton_InputCalibrationBack->setIcon(ArrowIcon(false));
+    SetPicture(SpeedButton_InputCalibrationBack, ArrowIcon(false));
     SpeedButton_InputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
-    SpeedButton_InputCalibrationNext->setIcon(ArrowIcon(true));
+    SetPicture(SpeedButton_InputCalibrationNext, ArrowIcon(true));
     SpeedButton_InputCalibrationBack->OnClick = [this] { FInCalBack = true; };
     SpeedButton_InputCalibrationNext->OnClick = [this] { FInCalNext = true; };
     ListBox_InputCalibrated = Named(new TListBox(page), "ListBox_InputCalibrated");
@@ -455,10 +463,10 @@ void TForm_Main::CreateOutputCalibrationPage()
     Label67->SetFont(ArialPixels(16, true));
     SpeedButton_OutputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
-    SpeedButton_OutputCalibrationBack->setIcon(ArrowIcon(false));
+    SetPicture(SpeedButton_OutputCalibrationBack, ArrowIcon(false));
     SpeedButton_OutputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
-    SpeedButton_OutputCalibrationNext->setIcon(ArrowIcon(true));
+    SetPicture(SpeedButton_OutputCalibrationNext, ArrowIcon(true));
     Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false);
     DrawCalibrationOKMark(Image_OutputCalibrationOK);
     ListBox_OutputCalibrated = Named(new TListBox(page), "ListBox_OutputCalibrated");
