@@ -295,7 +295,10 @@ TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
 TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
 {
     StartEnglish();
-    AwaitFreshDecode();
+    // The first answer after start filled the editor and released the read button.
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Edit_InputLow->Text(), "4.000");
+    EXPECT_EQ(form->Edit_InputHigh->Text(), "20.000");
     form->Edit_InputLow->SetText("-10");
     form->Edit_InputHigh->SetText("200"); // current input: sent as 25
     form->Edit_OutputHigh->SetText("12.5");
