@@ -4,7 +4,9 @@
 
 #include <QRandomGenerator>
 #include <cstring>
+#include <stdexcept>
 
+#include "Label.h"
 #include "mb_test_wire.h"
 
 using namespace mbtest;
@@ -124,10 +126,64 @@ TEST(MBSendFrame, LargestFramesGoOutWhole)
 
 TEST(MBSendFrame, ClosedPortSendsNothing)
 {
+    // Loaded in modeMaster and never opened: the live state reads Ready.
     Link link(modeMaster, /*open=*/false);
+    ASSERT_EQ(link.mb.MBStatusNow(), stnReady);
+    int nowEvents = 0;
+    link.mb.OnMBStatusNowChanged = [&](TMBStatusNow, QString) { ++nowEvents; };
     link.mb.MBSendRequest(0);
     EXPECT_TRUE(link.wire.writes.isEmpty());
     EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
+    // The sender only sets the state itself: text and change event stay.
+    EXPECT_EQ(link.mb.MBStatusNowString(), QStringLiteral("Ready"));
+    EXPECT_EQ(nowEvents, 0);
+    EXPECT_EQ(link.mb.TxCountLabel()->Caption(), QStringLiteral("0"));
+}
+
+// A write that fails cuts the frame off behind it in every sending mode; what
+// follows the loop (the closing ";", the byte count of the raw modes) is
+// skipped as well.
+TEST(MBSendFrame, FailingWriteStopsTheFrame)
+{
+    struct Case {
+        TMBMode mode;
+        int failAt; // 1-based write call that throws; 0: none
+        int writesAttempted;
+        const char* txCount; // FTxCountLabel afterwards
+    } cases[] = {
+        {modeMaster, 0, 8, "3"},      {modeMaster, 2, 2, "3"},     {modeMaster, 8, 8, "3"},
+        {modeDiagnostic, 3, 3, "3"},  {modeASCIIMaster, 0, 11, "3"}, {modeASCIIMaster, 1, 1, "3"},
+        {modeASCIIMaster, 4, 4, "3"}, {modeASCIIMaster, 11, 11, "3"}, {modeByte, 0, 3, "3"},
+        {modeByte, 2, 2, "0"},        {modeByte, 3, 3, "0"},       {modeString, 0, 3, "3"},
+        {modeString, 1, 1, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " failing write " << c.failAt);
+        Link link(c.mode, /*open=*/false);
+        int writes = 0;
+        TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
+            if (++writes == c.failAt)
+                throw std::runtime_error("write failed");
+        });
+        ASSERT_TRUE(link.mb.MBPortOpen());
+        link.mb.ClearTXBuffer();
+        link.mb.MBWriteWord(0x4241);
+        link.mb.MBWriteByte(0x43);
+        link.mb.MBSendRequest(0);
+        EXPECT_EQ(writes, c.writesAttempted);
+        EXPECT_EQ(link.mb.TxCountLabel()->Caption(), QString::fromLatin1(c.txCount));
+        if (c.failAt == 0) {
+            EXPECT_NE(link.mb.MBStatusNow(), stnPortError);
+            continue;
+        }
+        EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
+        EXPECT_EQ(link.mb.MBStatusNowString(), QStringLiteral("Port Error"));
+        EXPECT_TRUE(link.mb.MBBusy());
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 0u);
+        ASSERT_EQ(link.ends.size(), 1);
+        EXPECT_EQ(link.ends[0], std::make_pair(stClosedPort, QStringLiteral("Closed Port")));
+        EXPECT_FALSE(TMBTestAccess::AnswerTimer(link.mb)->Enabled());
+    }
 }
 
 // ---- Transmit data block --------------------------------------------------------
@@ -446,6 +502,75 @@ TEST(MBReceive, OverlongFrameFillsTheBufferAndIsChecked)
     TMBTestAccess::Feed(link.mb, NibbleWire(frame).right(2));
     EXPECT_TRUE(link.ends.isEmpty()); // CRC over the first 8192 bytes fails
     EXPECT_FALSE(link.mb.MBRxBufferFull());
+}
+
+// Which live state each reset leaves behind.
+TEST(MBReceive, ResetSetsTheWaitingStateOfTheMode)
+{
+    const struct {
+        TMBMode mode;
+        TMBStatusNow after;
+    } cases[] = {
+        {modeMaster, stnWaitingForAnswer},     {modeASCIIMaster, stnWaitingForAnswer},
+        {modeSlave, stnWaitingForCommand},     {modeASCIISlave, stnWaitingForCommand},
+        {modeDiagnostic, stnReceiving},        {modeByte, stnReceiving},
+        {modeString, stnReceiving},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        TMB mb;
+        mb.SetMBMode(c.mode);
+        TMBTestAccess::SetMBStatusNow(mb, stnReceiving);
+        TMBTestAccess::ResetReceiver(mb);
+        EXPECT_EQ(mb.MBStatusNow(), c.after);
+        EXPECT_EQ(mb.MBNumberOfReceivedBytes(), 0);
+        EXPECT_FALSE(mb.MBRxBufferFull());
+    }
+}
+
+// Some inputs reset the receiver (and with it the live state), some are
+// ignored, some open a frame.
+TEST(MBReceive, IgnoredResetAndOpeningInputs)
+{
+    const struct {
+        const char* name;
+        TMBMode mode;
+        QByteArray input;
+        TMBStatusNow after;
+        uint16_t count;
+    } cases[] = {
+        {"low wire byte", modeMaster, QByteArray(1, '\x05'), stnReady, 0},
+        {"high wire byte, no frame open", modeMaster, QByteArray(1, '\x41'), stnReady, 0},
+        {"end-marked byte, no frame open", modeMaster, QByteArray(1, '\x61'), stnReady, 0},
+        {"start byte for us", modeMaster, QByteArray("\x02\xC8", 2), stnReceiving, 1},
+        {"start byte for another slave", modeMaster, QByteArray("\x03\xC8", 2), stnWaitingForAnswer, 0},
+        {"start byte without the answer bit", modeMaster, QByteArray("\x02\xC0", 2), stnWaitingForAnswer, 0},
+        {"slave: request for us", modeSlave, QByteArray("\x03\xC0", 2), stnReceiving, 1},
+        {"slave: bits 0x10-0x40 not examined", modeSlave, QByteArray("\x03\xC7", 2), stnReceiving, 1},
+        {"slave: broadcast request", modeSlave, QByteArray("\x00\xC0", 2), stnReceiving, 1},
+        {"slave: another slave's request", modeSlave, QByteArray("\x04\xC0", 2), stnWaitingForCommand, 0},
+        {"slave: an answer", modeSlave, QByteArray("\x03\xC8", 2), stnWaitingForCommand, 0},
+        {"diagnostic: any start byte", modeDiagnostic, QByteArray("\x0F\xCF", 2), stnReceiving, 1},
+        {"ascii master: start letter", modeASCIIMaster, "S", stnReady, 0},
+        {"ascii master: first byte", modeASCIIMaster, "S02", stnReady, 1},
+        {"ascii master: digit outside a frame", modeASCIIMaster, "0", stnWaitingForAnswer, 0},
+        {"ascii master: lone semicolon", modeASCIIMaster, ";", stnWaitingForAnswer, 0},
+        {"ascii master: another address", modeASCIIMaster, "S03", stnWaitingForAnswer, 0},
+        {"ascii slave: digit outside a frame", modeASCIISlave, "0", stnReady, 0},
+        {"ascii slave: broadcast", modeASCIISlave, "M00", stnReady, 1},
+        {"ascii slave: line feed", modeASCIISlave, "M00\n", stnWaitingForCommand, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMB mb;
+        mb.SetMBMode(c.mode);
+        mb.SetMBMasterAddressToSlave(2);
+        mb.SetMBSlaveOwnAddress(3);
+        TMBTestAccess::SetMBStatusNow(mb, stnReady);
+        TMBTestAccess::Feed(mb, c.input);
+        EXPECT_EQ(mb.MBStatusNow(), c.after);
+        EXPECT_EQ(mb.MBNumberOfReceivedBytes(), c.count);
+    }
 }
 
 TEST(MBReceive, EmptyChunkChangesNothing)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "Label.h"
 #include "mb_test_wire.h"
@@ -236,6 +237,113 @@ TEST(MBMaster, AsciiAnswerIdAndStatus)
         EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
         EXPECT_EQ(link.mb.RxIDLabel()->Caption(), QString::number(c.answerId).rightJustified(3, '0'));
         EXPECT_FALSE(link.mb.MBBusy());
+    }
+}
+
+// The owner's handlers see the effects of each path in this order.
+TEST(MBMaster, OrderOfEffectsSeenByTheOwner)
+{
+    struct Trace {
+        explicit Trace(TMB& mb) : mb(mb)
+        {
+            mb.OnMBStatusNowChanged = [this](TMBStatusNow, QString text) { Add(QStringLiteral("now ") + text); };
+            mb.OnMBBusyChanged = [this](bool busy) { Add(busy ? QStringLiteral("busy") : QStringLiteral("idle")); };
+            mb.OnMBMasterEndOfEvent = [this](TMBStatus, QString text) { Add(QStringLiteral("end ") + text); };
+        }
+        // Each entry with the last status and the sent-frame count at that moment.
+        void Add(const QString& what)
+        {
+            lines << QStringLiteral("%1 [%2, tx %3, try %4]")
+                         .arg(what, this->mb.MBStatusString())
+                         .arg(this->mb.MBNumberOfTxFrames())
+                         .arg(this->mb.MBMasterTryNumber());
+        }
+        QStringList Take() { return std::exchange(lines, {}); }
+        TMB& mb;
+        QStringList lines;
+    };
+
+    {
+        SCOPED_TRACE("request, retry, time-out");
+        Link link(modeMaster);
+        link.mb.SetMBMasterMaxTryNumber(2);
+        TMBTestAccess::SetMBStatus(link.mb, stSlaveError, 7);
+        Trace trace(link.mb);
+        link.mb.MBSendRequest(0);
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "busy [Slave Error: #7, tx 0, try 0]",
+                                    "now Sending [Slave Error: #7, tx 0, try 0]",
+                                    "now Waiting For Answer [Slave Error: #7, tx 1, try 1]",
+                                }));
+        TMBTestAccess::AnswerTick(link.mb);
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "now Sending [Slave Error: #7, tx 1, try 2]",
+                                    "now Waiting For Answer [Slave Error: #7, tx 1, try 2]",
+                                }));
+        TMBTestAccess::AnswerTick(link.mb);
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "now Time Out [Slave Error: #7, tx 1, try 2]",
+                                    "idle [Slave Error: #7, tx 1, try 2]",
+                                    "end Time Out [Time Out, tx 1, try 2]",
+                                }));
+    }
+    {
+        SCOPED_TRACE("broadcast");
+        Link link(modeMaster);
+        link.mb.SetMBMasterAddressToSlave(0);
+        TMBTestAccess::SetMBStatus(link.mb, stTimeOut, 0);
+        Trace trace(link.mb);
+        link.mb.MBSendRequest(0);
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "busy [Time Out, tx 0, try 0]",
+                                    "now Sending [Time Out, tx 0, try 0]",
+                                    "idle [Time Out, tx 1, try 1]",
+                                    "now Ready [Time Out, tx 1, try 1]",
+                                    "end OK [OK, tx 1, try 1]",
+                                }));
+    }
+    {
+        SCOPED_TRACE("binary answers");
+        Link link(modeMaster);
+        Trace trace(link.mb);
+        link.mb.MBSendRequest(0);
+        trace.Take();
+        TMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 200));
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "now Receiving [OK, tx 1, try 1]",
+                                    "now Ready [Slave Error: #200, tx 1, try 1]",
+                                    "idle [Slave Error: #200, tx 1, try 1]",
+                                    "end Slave Error: #200 [Slave Error: #200, tx 1, try 1]",
+                                }));
+    }
+    {
+        SCOPED_TRACE("ascii answer");
+        Link link(modeASCIIMaster);
+        link.mb.SetMBMasterIDToSlave(4);
+        Trace trace(link.mb);
+        QString rxIdAtEnd;
+        link.mb.MBSendRequest(0);
+        trace.Take();
+        TMBTestAccess::SetMBStatus(link.mb, stTimeOut, 0);
+        link.mb.OnMBMasterEndOfEvent = [&](TMBStatus, QString text) {
+            trace.Add(QStringLiteral("end ") + text);
+            rxIdAtEnd = link.mb.RxIDLabel()->Caption();
+        };
+        TMBTestAccess::Feed(link.mb, AsciiAnswer(1, 4, 0, 0));
+        EXPECT_EQ(trace.Take(), (QStringList{
+                                    "now Ready [OK, tx 1, try 1]",
+                                    "idle [OK, tx 1, try 1]",
+                                    "end OK [OK, tx 1, try 1]",
+                                }));
+        EXPECT_EQ(rxIdAtEnd, QStringLiteral("004"));
+    }
+    {
+        SCOPED_TRACE("send on a closed port");
+        Link link(modeMaster, /*open=*/false);
+        Trace trace(link.mb);
+        link.mb.MBSendRequest(0);
+        // Busy already (never opened); the sender sets the state without an event.
+        EXPECT_EQ(trace.Take(), (QStringList{"end Closed Port [Closed Port, tx 0, try 0]"}));
     }
 }
 
