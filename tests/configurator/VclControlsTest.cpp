@@ -1,0 +1,139 @@
+// The class-library behaviours of the controls the main window relies on.
+#include "Edit.h"
+#include "Memo.h"
+#include "PageControl.h"
+#include "RadioGroup.h"
+#include "TrackBar.h"
+
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RadioGroup, ItemIndexRulesAndClickHandler)
+{
+    QWidget parent;
+    TRadioGroup g(&parent);
+    g.setGeometry(0, 0, 100, 80);
+    g.SetItems({"a", "b", "c"});
+    int clicks = 0;
+    g.OnClick = [&] { ++clicks; };
+    struct Step {
+        int set, index, clicks;
+    } steps[] = {
+        {1, 1, 1},   // another item from code: the handler runs
+        {1, 1, 1},   // the same item: nothing
+        {-5, -1, 1}, // below -1: no item, no handler
+        {7, 2, 2},   // past the end: the last item
+        {-1, -1, 2},
+        {0, 0, 3},
+    };
+    for (const Step& s : steps) {
+        g.SetItemIndex(s.set);
+        EXPECT_EQ(g.ItemIndex(), s.index) << s.set;
+        EXPECT_EQ(clicks, s.clicks) << s.set;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(g.Button(i)->isChecked(), i == s.index);
+    }
+    g.Button(2)->click(); // the user
+    EXPECT_EQ(g.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 4);
+    g.SetItems({"x", "y"}); // fewer items: the last one
+    EXPECT_EQ(g.ItemIndex(), 1);
+    EXPECT_TRUE(g.Button(1)->isChecked());
+    g.ClearItems();
+    EXPECT_EQ(g.ItemIndex(), -1);
+    g.AddItem("p");
+    g.AddItem("q");
+    EXPECT_EQ(g.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 4);
+}
+
+TEST(PageControl, OnChangeRunsForUserSwitchesOnly)
+{
+    TPageControl pc;
+    pc.resize(300, 200);
+    int changes = 0;
+    pc.OnChange = [&] { ++changes; };
+    auto* a = new TTabSheet(&pc, "A");
+    auto* b = new TTabSheet(&pc, "B");
+    auto* c = new TTabSheet(&pc, "C");
+    pc.show();
+    pc.SetActivePage(b);
+    EXPECT_EQ(pc.ActivePage(), b);
+    b->SetTabVisible(false); // hiding the active page's tab moves on, silently
+    EXPECT_NE(pc.ActivePage(), b);
+    c->SetCaption("C2");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(pc.tabText(2), "C2");
+    QTabBar* bar = pc.tabBar();
+    const TTabSheet* target = pc.ActivePage() == a ? c : a;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(target->PageIndex()).center());
+    EXPECT_EQ(pc.ActivePage(), target);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(TrackBar, OnChangeFollowsEveryRealChange)
+{
+    TTrackBar t;
+    t.SetRange(0, 20);
+    int changes = 0;
+    t.OnChange = [&] { ++changes; };
+    t.SetPosition(13);
+    t.SetPosition(13);
+    t.SetPosition(40); // limited to the range
+    EXPECT_EQ(t.Position(), 20);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Edit, KeyReplacementAndExit)
+{
+    QWidget window;
+    TEdit e(&window), other(&window);
+    e.setGeometry(0, 0, 80, 20);
+    other.setGeometry(0, 30, 80, 20);
+    e.OnKeyPress = [](QChar& k) {
+        if (k == u',')
+            k = u'.';
+        if (k == u'#')
+            k = QChar();
+    };
+    int exits = 0;
+    e.OnExit = [&] { ++exits; };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    e.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.hasFocus(); }, 5000));
+    QTest::keyClicks(&e, "1,5#x");
+    EXPECT_EQ(e.Text(), "1.5x");
+    // Another window taking the focus is no exit.
+    QWidget second;
+    second.show();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second, 5000));
+    EXPECT_EQ(exits, 0);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 5000));
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(Memo, LinesIncludingEmptyOnes)
+{
+    TMemo m;
+    EXPECT_TRUE(m.Lines().isEmpty());
+    m.AddLine("first");
+    m.AddLine("");
+    m.AddLine("third");
+    EXPECT_EQ(m.Lines(), QStringList({"first", "", "third"}));
+    m.Clear();
+    EXPECT_TRUE(m.Lines().isEmpty());
+    m.AddLine("");
+    EXPECT_EQ(m.Lines(), QStringList({""}));
+}
+
+} // namespace
