@@ -71,6 +71,7 @@ TEST(MBSendFrame, BinaryRequestCarriesQueryBitAndData)
     link.mb.MBWriteWord(0xA1B2);
     link.mb.MBSendRequest(0);
     EXPECT_EQ(link.wire.All(), NibbleWire(WithCrc(Bytes({0x43, 7, 9, 0xB2, 0xA1}))));
+    EXPECT_EQ(link.mb.TxIDLabel()->Caption(), QStringLiteral("007"));
 }
 
 TEST(MBSendFrame, AsciiRequestWithoutData)
@@ -96,6 +97,7 @@ TEST(MBSendFrame, AsciiAddressIsTheWholeByteAndDataFollowsTheZero)
     link.mb.MBWriteByte(0xFE);
     link.mb.MBSendRequest(0);
     EXPECT_EQ(link.wire.All(), AsciiWire('M', WithCrc(Bytes({200, 0x5A, 0x10, 0x00, 0xFE}))));
+    EXPECT_EQ(link.mb.TxIDLabel()->Caption(), QStringLiteral("090"));
 }
 
 // The largest frames fit: 8187 data bytes in either encoding.
