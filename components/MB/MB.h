@@ -389,6 +389,7 @@ public:
 private:
 
     // ---- Panel and statistics (MB_panel.cpp) ------------------------------
+    void paintEvent(QPaintEvent* e) override;
     void CreateControls();
     void SecondTimerTick();
     void FirstTickInit();

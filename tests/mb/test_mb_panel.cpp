@@ -385,3 +385,131 @@ TEST(MBPanel, GraphKeepsItsPictureAcrossACloseAndTheFirstPointStandsAtTheRight)
     TMBTestAccess::SecondTick(link.mb);
     EXPECT_EQ(link.mb.GraphImage()->Picture(), before);
 }
+
+// ---- Layout of the panel ----------------------------------------------------------
+
+TEST(MBPanel, ChildControlsAtTheirPlaces)
+{
+    TMB mb;
+    enum Where { Box, OpenPanel };
+    struct Case {
+        const char* name;
+        Where where;
+        QRect bounds;
+        const char* caption; // nullptr: not a captioned control
+        bool shown;
+        const char* family;  // nullptr: the component's own font
+        int alignment;       // -1: not a label
+        bool transparent;
+    } cases[] = {
+        {"FTxIDLabel", Box, {12, 13, 28, 13}, "---", true, "Courier New", taLeftJustify, true},
+        {"FRxIDLabel", Box, {12, 26, 28, 13}, "---", true, "Courier New", taLeftJustify, true},
+        {"FTxLamp", Box, {4, 13, 8, 13}, "T", true, "Courier New", taLeftJustify, false},
+        {"FRxLamp", Box, {4, 26, 8, 13}, "R", true, "Courier New", taLeftJustify, false},
+        {"FPortList", Box, {5, 56, 88, 44}, nullptr, true, "Arial", -1, false},
+        {"FPortShape", Box, {97, 56, 55, 21}, nullptr, true, nullptr, -1, false},
+        {"FRefreshButton", Box, {97, 81, 28, 19}, "Ref", true, nullptr, -1, false},
+        {"FOpenButton", Box, {99, 58, 51, 17}, "Open", true, nullptr, -1, false},
+        {"FBaudCombo", Box, {5, 119, 144, 25}, nullptr, false, nullptr, -1, false},
+        {"FBaudLabel", Box, {5, 115, 143, 15}, "", false, nullptr, taCenter, true},
+        {"FTryLabel", Box, {131, 40, 24, 13}, "", false, "Courier New", taLeftJustify, true},
+        {"FTxFramesLabel", Box, {68, 13, 85, 13}, "0 F", true, "Arial", taRightJustify, false},
+        {"FRxFramesLabel", Box, {68, 26, 85, 13}, "0 F", true, "Arial", taRightJustify, false},
+        {"FStatusLabel", Box, {2, 103, 149, 13}, "Last status: Closed Port", true, "Arial", taCenter, false},
+        {"FHistoryLabel", Box, {6, 129, 145, 13}, "", true, "Arial", taRightJustify, true},
+        {"FOpenPanel", Box, {5, 56, 88, 44}, nullptr, false, "Arial", -1, false},
+        {"FPortNameLabel", OpenPanel, {2, 0, 84, 13}, "", true, "Arial", taCenter, true},
+        {"FRequestLabel", OpenPanel, {2, 11, 84, 13}, "", true, "Arial", taCenter, true},
+        {"FTxCountLabel", Box, {43, 13, 21, 13}, "0", true, "Courier New", taRightJustify, false},
+        {"FRxCountLabel", Box, {43, 26, 21, 13}, "0", true, "Courier New", taRightJustify, false},
+        {"FClearButton", Box, {128, 81, 23, 19}, "C", true, nullptr, -1, false},
+        {"FGraphImage", OpenPanel, {1, 24, 86, 19}, nullptr, true, nullptr, -1, false},
+        {"FGraphBuffer", OpenPanel, {1, 24, 86, 19}, nullptr, false, nullptr, -1, false},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = mb.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->parentWidget(), c.where == Box ? static_cast<QWidget*>(&mb) : mb.OpenPanel()) << c.name;
+        EXPECT_EQ(w->geometry(), c.bounds) << c.name;
+        EXPECT_EQ(!w->isHidden(), c.shown) << c.name;
+        if (c.family) {
+            EXPECT_EQ(w->font().family(), QString::fromLatin1(c.family)) << c.name;
+            EXPECT_EQ(w->font().pointSize(), 8) << c.name;
+        }
+        if (auto* l = qobject_cast<TLabel*>(w)) {
+            EXPECT_EQ(l->Caption(), QString::fromLatin1(c.caption)) << c.name;
+            EXPECT_EQ(int(l->Alignment()), c.alignment) << c.name;
+            EXPECT_EQ(l->Transparent(), c.transparent) << c.name;
+            EXPECT_FALSE(l->AutoSize()) << c.name;
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_EQ(b->text(), QString::fromLatin1(c.caption)) << c.name;
+        }
+    }
+    // The speed label sizes itself from its place.
+    EXPECT_EQ(mb.SpeedLabel()->pos(), QPoint(5, 40));
+    EXPECT_TRUE(mb.SpeedLabel()->AutoSize());
+    EXPECT_TRUE(mb.SpeedLabel()->Transparent());
+    EXPECT_EQ(mb.SpeedLabel()->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(mb.RefreshButton()->toolTip(), QStringLiteral("Refresh list"));
+    EXPECT_EQ(mb.ClearButton()->toolTip(), QStringLiteral("Clear all counters"));
+    EXPECT_EQ(mb.OpenPanel()->BevelInner(), bvLowered);
+    EXPECT_EQ(mb.OpenPanel()->BevelOuter(), bvNone);
+    EXPECT_FALSE(mb.OpenButton()->isEnabled());
+    EXPECT_TRUE(mb.RefreshButton()->isEnabled());
+}
+
+// Buttons, lists and panels lie above the labels, shapes and images that they
+// overlap, whatever the order of creation: with the baud combo box offered,
+// the request history (which reaches into the box's place) stays behind it.
+TEST(MBPanel, WindowedControlsLieAboveTheLabels)
+{
+    Link link(modeASCIIMaster);
+    link.mb.SetMBBaudEditVisible(true);
+    TMBTestAccess::SecondTick(link.mb);
+    for (uint8_t cmd : {5, 6, 7}) {
+        link.mb.SetMBMasterCommandToSlave(cmd);
+        link.mb.MBSendRequest(0);
+    }
+    TMBTestAccess::Close(link.mb);
+    ASSERT_FALSE(link.mb.HistoryLabel()->Caption().isEmpty());
+    ASSERT_FALSE(link.mb.BaudCombo()->isHidden());
+
+    QWidget* atHistory = link.mb.childAt(140, 135);
+    ASSERT_NE(atHistory, nullptr);
+    EXPECT_TRUE(atHistory == link.mb.BaudCombo() || link.mb.BaudCombo()->isAncestorOf(atHistory))
+        << atHistory->objectName().toStdString();
+    // The speed button stays above the shape that frames it.
+    EXPECT_EQ(link.mb.childAt(120, 66), link.mb.OpenButton());
+}
+
+// The panel hides what lies under it, in the button face colour, and its
+// frame runs above the two rows at the top (which start at y = 13).
+TEST(MBPanel, PanelIsOpaqueAndItsFrameClearsTheTopRows)
+{
+    QWidget form;
+    form.resize(200, 180);
+    QPalette red = form.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    form.setPalette(red);
+    form.setAutoFillBackground(true);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(8);
+    form.setFont(arial);
+    TMB* mb = new TMB(&form);
+    mb->move(8, 8);
+    form.show();
+    const QImage shot = mb->grab().toImage();
+    const QRgb face = ToQColor(clBtnFace).rgb();
+    // Between the data counts and the frame counters, and left of the speed
+    // text: nothing but the button face.
+    for (int y = 13; y < 39; ++y)
+        EXPECT_EQ(shot.pixel(66, y), face) << "y " << y;
+    for (int y = 40; y < 56; ++y)
+        EXPECT_EQ(shot.pixel(3, y), face) << "y " << y;
+    // The caption stands on the frame, from x = 8.
+    bool captionInk = false;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 8; x < 20; ++x)
+            captionInk = captionInk || shot.pixel(x, y) != face;
+    EXPECT_TRUE(captionInk);
+}
