@@ -345,7 +345,8 @@ TEST_F(PollCycle, ReadBackBytesOutsideTheControlsItems)
     a.ModbusParity = 9;
     a.ModbusBaud = 6;
     a.ModbusAddress = 250;
-    qm4870sim::SetAnswer(sim(), a);
+    Answer(a); // standing from now on; the editor is not reloaded yet
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 0);
     form->SpeedButton_ReadSettings->Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_ReadSettings->Down(); }, 15000));
     EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), -1);
