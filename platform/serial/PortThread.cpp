@@ -1,7 +1,6 @@
 #include "PortThread.h"
 
-#include <QMetaObject>
-#include <QObject>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,13 +39,22 @@ void Drain(int eventFd)
 }  // namespace
 
 struct PortThread::Core : std::enable_shared_from_this<Core> {
-    int stopFd = -1;  // stop event: signalled once, never reset
-    int wakeFd = -1;  // tells the thread that output is waiting
-    int fd = -1;      // the port, not owned
+    int stopFd = -1;   // stop event: signalled once, never reset
+    int wakeFd = -1;   // tells the thread that output is waiting
+    int readyFd = -1;  // tells the creating thread that a hand-over is posted
+    int fd = -1;       // the port, not owned
 
-    // Receives the queued hand-over calls on the creating thread; pending calls
-    // die with it.
-    std::unique_ptr<QObject> context;
+    // Watches readyFd in the creating thread's event loop. Everything the two
+    // threads share goes through `m`; readyFd only wakes the loop.
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Core()
+    {
+        notifier.reset();
+        for (int f : {stopFd, wakeFd, readyFd})
+            if (f >= 0)
+                ::close(f);
+    }
 
     // Hand-over state.
     std::mutex m;
@@ -87,10 +95,11 @@ struct PortThread::Core : std::enable_shared_from_this<Core> {
             finish.result = h(ev);
     }
 
-    // Queued call target on the creating thread.
+    // Runs in the creating thread's event loop when readyFd fires.
     void Serve()
     {
         const std::shared_ptr<Core> keep = shared_from_this();  // the owner may go away inside the handler
+        Drain(readyFd);
         std::unique_lock<std::mutex> lk(m);
         if (posted)
             ServeLocked(lk);
@@ -99,24 +108,27 @@ struct PortThread::Core : std::enable_shared_from_this<Core> {
 
 PortThread::PortThread() : core_(std::make_shared<Core>())
 {
-    core_->stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    core_->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    core_->context = std::make_unique<QObject>();
+    Core& c = *core_;
+    c.stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    c.wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    c.readyFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (c.readyFd >= 0) {
+        c.notifier = std::make_unique<QSocketNotifier>(c.readyFd, QSocketNotifier::Read);
+        // The notifier dies with the core, so the raw pointer cannot dangle.
+        QObject::connect(c.notifier.get(), &QSocketNotifier::activated, c.notifier.get(),
+                         [core = &c] { core->Serve(); });
+    }
 }
 
 PortThread::~PortThread()
 {
     StopAndJoin();
-    if (core_->stopFd >= 0)
-        ::close(core_->stopFd);
-    if (core_->wakeFd >= 0)
-        ::close(core_->wakeFd);
-    core_->stopFd = core_->wakeFd = -1;
+    // The descriptors close with the core, which a running handler may still hold.
 }
 
 bool PortThread::IsValid() const
 {
-    return core_->stopFd >= 0 && core_->wakeFd >= 0;
+    return core_->stopFd >= 0 && core_->wakeFd >= 0 && core_->readyFd >= 0;
 }
 
 bool PortThread::Start(int fd, EventHandler handler)
@@ -172,7 +184,9 @@ void PortThread::StopAndJoin()
                 c.cv.wait(lk);
         }
     }
-    thread_.join();
+    // A handler served above may have stopped and joined the thread already.
+    if (thread_.joinable())
+        thread_.join();
     std::lock_guard<std::mutex> lk(c.m);
     c.posted = false;
 }
@@ -297,13 +311,7 @@ void PortThread::Run()
             c.posted = true;
             c.done = false;
             c.events = ev;
-            QMetaObject::invokeMethod(
-                c.context.get(),
-                [weak = std::weak_ptr<Core>(core_)] {
-                    if (const std::shared_ptr<Core> core = weak.lock())
-                        core->Serve();
-                },
-                Qt::QueuedConnection);
+            Signal(c.readyFd);  // the event loop serves it
             c.cv.notify_all();  // a closing user-interface thread serves it from its wait
             c.cv.wait(lk, [&] { return c.done || c.stop; });
             if (!c.done)

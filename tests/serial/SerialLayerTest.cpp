@@ -291,23 +291,29 @@ TEST(PortThread, StopFromInsideTheHandlerDoesNotDeadlock)
 
 TEST(PortThread, StopWhileAHandOverIsPendingServesItAndEnds)
 {
-    PtyPeer peer;
-    SerialPort port;
-    ASSERT_TRUE(port.Open(peer.SlavePath()));
-    PortThread thread;
-    int calls = 0;
-    ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned) -> size_t {
-        ++calls;
-        char buf[64];
-        return port.Read(buf, sizeof buf);
-    }));
-    ASSERT_TRUE(peer.Write("x"));
-    // Give the thread time to post without letting the event loop run.
-    QThread::msleep(100);
-    thread.StopAndJoin();  // must return although the posted call never ran from the event loop
-    EXPECT_LE(calls, 1);
-    QCoreApplication::processEvents();  // a stale queued call finds nothing to do
-    EXPECT_LE(calls, 1);
+    // The handler served from inside StopAndJoin may itself stop the thread again.
+    for (const bool stopAgainInside : {false, true}) {
+        PtyPeer peer;
+        SerialPort port;
+        ASSERT_TRUE(port.Open(peer.SlavePath()));
+        PortThread thread;
+        int calls = 0;
+        ASSERT_TRUE(thread.Start(port.Fd(), [&](unsigned) -> size_t {
+            ++calls;
+            if (stopAgainInside)
+                thread.StopAndJoin();
+            char buf[64];
+            return port.Read(buf, sizeof buf);
+        }));
+        ASSERT_TRUE(peer.Write("x"));
+        // Give the thread time to post without letting the event loop run.
+        QThread::msleep(100);
+        thread.StopAndJoin();  // must return although the posted call never ran from the event loop
+        EXPECT_FALSE(thread.IsStarted());
+        EXPECT_LE(calls, 1);
+        QCoreApplication::processEvents();  // a stale queued call finds nothing to do
+        EXPECT_LE(calls, 1);
+    }
 }
 
 TEST(PortThread, WritesGoOutCompleteAndInOrderWhenTheLineIsFull)
