@@ -61,7 +61,32 @@ TEST(MBProps, ConstructorValues)
     EXPECT_EQ(mb.MBNumberOfStopByteInStringMode(), 1);
     EXPECT_TRUE(mb.MBRefreshListOnStartup());
     EXPECT_TRUE(mb.MBBaudEditVisible());
+    EXPECT_EQ(mb.WinQSizeOut(), 8192u);
+    EXPECT_EQ(mb.MBSlaveOwnAddress(), 1);
+    EXPECT_EQ(mb.MBSlaveID(), 0);
+    EXPECT_EQ(mb.MBLastUsedPort(), QString());
+    EXPECT_FALSE(mb.MBMasterQueryMode());
+    EXPECT_EQ(mb.MBMasterIDToSlave(), 0);
+    EXPECT_EQ(mb.MBMasterCommandToSlave(), 0);
+    EXPECT_EQ(mb.MBSlaveErrorCode(), 0);
+    EXPECT_EQ(mb.MBReceivedDataNumber(), 0);
+    EXPECT_EQ(mb.MBDataNumberToSend(), 0);
+    EXPECT_EQ(mb.MBMasterTryNumber(), 0);
+    EXPECT_EQ(mb.MBMasterTryNumberMax(), 0);
+    EXPECT_EQ(mb.MBNumberOfTxFrames(), 0u);
+    EXPECT_EQ(mb.MBNumberOfRxFrames(), 0u);
+    EXPECT_EQ(mb.MBSlaveDelayTime(), 0);
+    EXPECT_EQ(mb.MBReminder(), 0);
+    EXPECT_EQ(mb.MBNumberOfReceivedBytes(), 0);
+    EXPECT_FALSE(mb.MBRxBufferFull());
+    EXPECT_EQ(mb.MBCalculatedTimeOfSending(), 0);
+    EXPECT_EQ(mb.MBStopByteInStringMode(), 0);
+    EXPECT_FALSE(mb.MBThereWasOpenEvent());
+    EXPECT_EQ(mb.MBSpeed(), 0u);
+    EXPECT_EQ(mb.MBSpeedMax(), 0u);
     EXPECT_EQ(mb.size(), QSize(157, 145));
+    EXPECT_EQ(mb.minimumSize(), QSize(157, 145));
+    EXPECT_EQ(mb.maximumSize(), QSize(157, 145));
     EXPECT_EQ(mb.StatusLabel()->Caption(), QStringLiteral("Last status: Closed Port"));
     EXPECT_TRUE(TMBTestAccess::SecondTimer(mb)->Enabled());
     EXPECT_TRUE(TMBTestAccess::FirstTick(mb));
@@ -117,14 +142,17 @@ TEST(MBProps, ModeTable)
         const char* caption;
         TMBStatusNow now;
         int offset;
+        bool master; // try display wanted; busy only while the port is closed
+        const char* shortUnit;
+        const char* speedUnit;
     } cases[] = {
-        {modeMaster, "Master ", stnReady, 2},
-        {modeSlave, "Slave ", stnWaitingForCommand, 2},
-        {modeASCIISlave, "ASCII Slave ", stnWaitingForCommand, 3},
-        {modeDiagnostic, "Diagnostic ", stnReady, 2},
-        {modeByte, "Byte Mode ", stnReady, 2},
-        {modeString, "String Mode ", stnReady, 2},
-        {modeASCIIMaster, "ASCII Master ", stnReady, 3},
+        {modeMaster, "Master ", stnReady, 2, true, " F", " frames / sec"},
+        {modeSlave, "Slave ", stnWaitingForCommand, 2, false, " F", " frames / sec"},
+        {modeASCIISlave, "ASCII Slave ", stnWaitingForCommand, 3, false, " F", " frames / sec"},
+        {modeDiagnostic, "Diagnostic ", stnReady, 2, false, " F", " frames / sec"},
+        {modeByte, "Byte Mode ", stnReady, 2, false, " B", " Bytes / sec"},
+        {modeString, "String Mode ", stnReady, 2, false, " S", " string / sec"},
+        {modeASCIIMaster, "ASCII Master ", stnReady, 3, true, " F", " frames / sec"},
     };
     TMB mb;
     for (const Case& c : cases) {
@@ -134,9 +162,22 @@ TEST(MBProps, ModeTable)
         EXPECT_EQ(TMBTestAccess::DataOffset(mb), c.offset);
         EXPECT_TRUE(mb.MBBusy()); // closed port
         EXPECT_EQ(mb.MBStatusString(), QStringLiteral("OK"));
+        EXPECT_TRUE(mb.TxFramesLabel()->Caption().endsWith(QStringLiteral("0 ") + QLatin1String(c.shortUnit)))
+            << c.caption;
+        EXPECT_TRUE(mb.RxFramesLabel()->Caption().endsWith(QStringLiteral("0 ") + QLatin1String(c.shortUnit)))
+            << c.caption;
+        TMBTestAccess::ShowSpeedWith(mb, 0, 0, 0);
+        EXPECT_EQ(mb.SpeedLabel()->Caption(), QStringLiteral("0") + QLatin1String(c.speedUnit) + QStringLiteral(" [0]"));
     }
-    mb.SetMBMode(modeByte);
-    EXPECT_TRUE(mb.TxFramesLabel()->Caption().endsWith(QStringLiteral("0  B")));
+
+    // On an open port the master modes are idle, the others busy; the try
+    // label shows in the master modes only.
+    Link link(modeMaster);
+    for (const Case& c : cases) {
+        link.mb.SetMBMode(c.mode);
+        EXPECT_EQ(link.mb.MBBusy(), !c.master) << c.caption;
+        EXPECT_EQ(!link.mb.TryLabel()->isHidden(), c.master) << c.caption;
+    }
 }
 
 TEST(MBProps, SameModeClearsNothing)
