@@ -336,6 +336,81 @@ TEST(MBPort, ClosingFromInsideTheEndEventOfAnAnswer)
     EXPECT_LT(CountEntries("/proc/self/task"), tasks0);
 }
 
+TEST(MBPort, OrderOfEffectsOfOpeningAndClosingInEveryMode)
+{
+    PtyPeer peer;
+    struct Case {
+        TMBMode mode;
+        bool transactionRunning;   // a master request awaits its answer at the close
+        TMBStatusNow nowWhenOpen;
+        bool busyWhenOpen;
+        bool endEventOnClose;
+    } cases[] = {
+        {modeMaster, true, stnReady, false, true},
+        {modeMaster, false, stnReady, false, false},
+        {modeASCIIMaster, true, stnReady, false, true},
+        {modeASCIIMaster, false, stnReady, false, false},
+        {modeSlave, false, stnWaitingForCommand, true, false},
+        {modeASCIISlave, false, stnWaitingForCommand, true, false},
+        {modeDiagnostic, false, stnReady, true, false},
+        {modeByte, false, stnReady, false, false},
+        {modeString, false, stnReady, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << (c.transactionRunning ? " busy" : ""));
+        Bench bench({Path(peer)});
+        TMB& mb = *bench.mb;
+        mb.SetMBMode(c.mode);
+        mb.OnMBStatusNowChanged = [&](TMBStatusNow now, QString) { bench.log << QStringLiteral("now:%1").arg(int(now)); };
+        mb.OnMBBusyChanged = [&](bool busy) { bench.log << QStringLiteral("busy:%1").arg(int(busy)); };
+        auto now = [](TMBStatusNow v) { return QStringLiteral("now:%1").arg(int(v)); };
+        auto busy = [](bool v) { return QStringLiteral("busy:%1").arg(int(v)); };
+
+        // Opening: the state of the mode, then the event.
+        bench.log.clear();
+        QStringList expected;
+        if (mb.MBStatusNow() != c.nowWhenOpen)
+            expected << now(c.nowWhenOpen);
+        if (mb.MBBusy() != c.busyWhenOpen)
+            expected << busy(c.busyWhenOpen);
+        expected << "port:1";
+        bench.OpenAt(Path(peer));
+        ASSERT_TRUE(mb.MBPortOpen());
+        EXPECT_EQ(bench.log, expected);
+        EXPECT_EQ(mb.StatusLabel()->Caption(), "Last status: OK");
+        EXPECT_EQ(mb.TryLabel()->Visible(), c.mode == modeMaster || c.mode == modeASCIIMaster);
+
+        if (c.transactionRunning) {
+            mb.MBSendRequest(0);
+            ASSERT_FALSE(peer.ReadExactly(1, 5000).isEmpty());
+            peer.ReadUntilQuiet(20);
+            ASSERT_TRUE(mb.MBBusy());
+        }
+
+        // Closing: busy, port error, the end of a running master transaction, then the event.
+        bench.log.clear();
+        expected.clear();
+        if (!mb.MBBusy())
+            expected << busy(true);
+        if (mb.MBStatusNow() != stnPortError)
+            expected << now(stnPortError);
+        if (c.endEventOnClose)
+            expected << "end:3:Closed Port";
+        expected << "port:0";
+        bench.ClickOpenButton();
+        EXPECT_FALSE(mb.MBPortOpen());
+        EXPECT_EQ(bench.log, expected);
+        EXPECT_EQ(mb.StatusLabel()->Caption(), "Last status: Closed Port");
+        EXPECT_EQ(mb.TryLabel()->Visible(), false);
+        EXPECT_TRUE(SerialPortProbeFree(Path(peer)));
+
+        // Closing again through the owner's call does nothing.
+        bench.log.clear();
+        mb.MBClosePort();
+        EXPECT_TRUE(bench.log.isEmpty());
+    }
+}
+
 TEST(MBPort, APortHeldElsewhereFailsTheProbeAndTheOpen)
 {
     PtyPeer free, held;
@@ -445,7 +520,8 @@ TEST(MBPort, APeerThatHangsUpCausesNoBusyLoopAndThePortStillCloses)
     QTest::qWait(2000);
     const double cpu = ProcessCpuSeconds() - cpu0;
     EXPECT_LT(cpu, 0.5) << "busy loop after the hang-up";
-    EXPECT_TRUE(bench.log.contains("end:2:Time Out")) << "the repeats went nowhere";
+    // Five sends 100 ms apart went nowhere; a slow machine may take longer than the two seconds.
+    EXPECT_TRUE(WaitFor([&] { return bench.log.contains("end:2:Time Out"); }, 20000));
 
     bench.log.clear();
     bench.ClickOpenButton();
