@@ -377,6 +377,27 @@ TEST(MBMaster, LateAnswerIsReportedAgain)
     EXPECT_EQ(link.mb.MBReadByte(), 43);
 }
 
+// Bytes behind an accepted answer do not extend it: two zero bytes appended
+// to a frame with its CRC pass the CRC test again, which would hand the same
+// answer over a second time with two invented data bytes.
+TEST(MBMaster, TrailingBytesDoNotReacceptABinaryAnswer)
+{
+    Link link(modeMaster);
+    link.mb.MBSendRequest(0);
+    TMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({42})));
+    ASSERT_EQ(link.ends.size(), 1);
+    EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
+    TMBTestAccess::Feed(link.mb, Bytes({0x00, 0x40, 0x00, 0x60}));
+    EXPECT_EQ(link.ends.size(), 1);
+    EXPECT_EQ(link.mb.MBReceivedDataNumber(), 1);
+    EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
+    EXPECT_EQ(link.mb.MBStatusNow(), stnReady); // ignored, not a reset
+    // A real answer that follows is still taken.
+    TMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({43})));
+    ASSERT_EQ(link.ends.size(), 2);
+    EXPECT_EQ(link.mb.MBReadByte(), 43);
+}
+
 TEST(MBMaster, NewRequestFromInsideTheEndEvent)
 {
     Link link(modeMaster);
