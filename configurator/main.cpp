@@ -15,5 +15,6 @@ int main(int argc, char** argv)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());
     Form_Main.show();
+    Form_Main.activateWindow(); // also where no window manager hands out the focus
     return app.exec();
 }

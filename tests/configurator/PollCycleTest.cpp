@@ -174,6 +174,12 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
         Answer(a);
         c.check();
     }
+    // A language change reaches the working time with the next answer.
+    Answer(DefaultAnswer());
+    form->SpeedButton_Magyar->Click();
+    EXPECT_EQ(form->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
+    AwaitFreshDecode();
+    EXPECT_EQ(form->Label_Uzemorak->Caption(), QString::fromUtf8("25 óra  05 perc."));
 }
 
 TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
