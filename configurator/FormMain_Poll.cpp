@@ -174,9 +174,7 @@ void TForm_Main::DecodeInstrumentAnswer()
         // 1: firmware, then the check
         Label_FormverVerzio->SetCaption(u'V' + DateText(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay));
         FFirmwareVersion = FirmwareVersionNumber(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay);
-        CheckFirmware();
-        if (FFirmwareRefused)
-            return; // the program is ending; the rest of this answer is not needed
+        CheckFirmware(); // decoding goes on after it in both outcomes
 
         // 2-5: ADC readings
         const QString adcPattern = QStringLiteral("0 000 000");
