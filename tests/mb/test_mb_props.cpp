@@ -250,8 +250,10 @@ TEST(MBProps, MB1StartsAsAMasterReadyAndBusy)
     EXPECT_TRUE(mb.MBBusy());
     EXPECT_EQ(mb.MBStatusNow(), stnReady);
     EXPECT_EQ(mb.StatusLabel()->Caption(), QStringLiteral("Last status: OK"));
-    EXPECT_TRUE(mb.TxFramesLabel()->Caption().endsWith(QStringLiteral("0  F")));
-    EXPECT_TRUE(mb.RxFramesLabel()->Caption().endsWith(QStringLiteral("0  F")));
+    // The pattern's three blanks stand before the digit, two before the unit.
+    EXPECT_EQ(mb.TxFramesLabel()->Caption(), QStringLiteral("   0  F"));
+    EXPECT_EQ(mb.RxFramesLabel()->Caption(), QStringLiteral("   0  F"));
+    EXPECT_EQ(mb.SpeedLabel()->Caption(), QStringLiteral("0 frames / sec [0]"));
     EXPECT_EQ(mb.BaudLabel()->Caption(), QStringLiteral(" 115 200 bits / second"));
     EXPECT_TRUE(mb.BaudLabel()->Visible());
     EXPECT_FALSE(mb.BaudCombo()->Visible());
