@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mbserial {
 
@@ -59,10 +60,10 @@ int OpenTerminal(const std::string& path, int& error)
     return fd;
 }
 
-// Numbers n for which /dev/<prefix><n> exists, ascending.
-std::vector<unsigned long> FamilyNumbers(DIR* dev, const char* prefix)
+// Names <prefix><n> in `dev`, ascending by the number n.
+std::vector<std::string> FamilyNames(DIR* dev, const char* prefix)
 {
-    std::vector<unsigned long> numbers;
+    std::vector<std::pair<unsigned long, std::string>> found;
     const size_t prefixLen = std::strlen(prefix);
     rewinddir(dev);
     while (const dirent* entry = readdir(dev)) {
@@ -73,23 +74,25 @@ std::vector<unsigned long> FamilyNumbers(DIR* dev, const char* prefix)
         const size_t n = std::strlen(digits);
         if (n == 0 || n > 9 || std::strspn(digits, "0123456789") != n)
             continue;
-        numbers.push_back(std::strtoul(digits, nullptr, 10));
+        found.emplace_back(std::strtoul(digits, nullptr, 10), name);
     }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& f : found)
+        names.push_back(std::move(f.second));
+    return names;
 }
 
 }  // namespace
 
-std::vector<std::string> PortCandidates()
+std::vector<std::string> PortCandidates(const std::string& devDir)
 {
     std::vector<std::string> result;
     static const char* const families[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
-    if (DIR* dev = opendir("/dev")) {
+    if (DIR* dev = opendir(devDir.c_str())) {
         for (const char* family : families)
-            for (unsigned long n : FamilyNumbers(dev, family))
-                result.push_back(std::string("/dev/") + family + std::to_string(n));
+            for (const std::string& name : FamilyNames(dev, family))
+                result.push_back(devDir + "/" + name);
         closedir(dev);
     }
     if (const char* extra = std::getenv("MB_EXTRA_PORTS")) {

@@ -10,8 +10,9 @@ namespace mbserial {
 
 // Candidate device paths in probe order: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*,
 // /dev/ttyAMA*, /dev/rfcomm* (each family ascending by number), then every path of
-// the environment variable MB_EXTRA_PORTS (colon-separated, in order).
-std::vector<std::string> PortCandidates();
+// the environment variable MB_EXTRA_PORTS (colon-separated, in order). `devDir`
+// is the device directory, other than /dev only in tests.
+std::vector<std::string> PortCandidates(const std::string& devDir = "/dev");
 
 // True when `path` is a character device that opens as a terminal and can be
 // locked exclusively right now. The device is closed again before returning.

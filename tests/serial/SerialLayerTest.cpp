@@ -99,6 +99,28 @@ TEST(SerialProbe, ExtraPortsFollowTheFamiliesInTheirOrder)
         EXPECT_LT(std::stoul(ttyS[i - 1].substr(9)), std::stoul(ttyS[i].substr(9)));
 }
 
+TEST(SerialProbe, FamiliesInTheirOrderEachAscendingByNumber)
+{
+    char dir[] = "/tmp/mbserial-dev-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const char* const names[] = {"rfcomm2", "ttyACM1", "ttyS10", "ttyUSB0", "ttyS9", "ttyAMA0", "ttyS01",
+                                 "ttyS", "ttySX", "ttyS1a", "ttyUSB", "tty0", "ttyprintk", "ttyACM0"};
+    for (const char* n : names) {
+        const int fd = ::open((std::string(dir) + "/" + n).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ExtraPorts extra("/tmp/x");
+    std::vector<std::string> expected;
+    for (const char* n : {"ttyS01", "ttyS9", "ttyS10", "ttyUSB0", "ttyACM0", "ttyACM1", "ttyAMA0", "rfcomm2"})
+        expected.push_back(std::string(dir) + "/" + n);
+    expected.push_back("/tmp/x");
+    EXPECT_EQ(PortCandidates(dir), expected);
+    for (const char* n : names)
+        unlink((std::string(dir) + "/" + n).c_str());
+    rmdir(dir);
+}
+
 TEST(SerialProbe, ListsOnlyFreeTerminals)
 {
     PtyPeer free, held;
