@@ -5,6 +5,7 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        FClickReported = true;
         if (OnClick)
             OnClick();
     });
@@ -64,4 +65,21 @@ void TListBox::keyPressEvent(QKeyEvent* e)
     QListWidget::keyPressEvent(e);
     if (currentRow() != before && OnClick)
         OnClick();
+}
+
+// A press on one item and a release on another moves the selection without
+// a click signal; the user still chose an item, so the handler runs.
+void TListBox::mousePressEvent(QMouseEvent* e)
+{
+    FRowAtPress = currentRow();
+    FClickReported = false;
+    QListWidget::mousePressEvent(e);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    if (!FClickReported && currentRow() != FRowAtPress && OnClick)
+        OnClick();
+    FClickReported = true;
 }

@@ -35,7 +35,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int FItemHeight = 13;
+    int FRowAtPress = -1;
+    bool FClickReported = true;
 };

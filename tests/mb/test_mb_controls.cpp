@@ -75,6 +75,25 @@ TEST(ListBox, OnlyTheUserRunsTheClickHandler)
     EXPECT_EQ(list.Items(), (QStringList{"a", "b", "c"}));
 }
 
+TEST(ListBox, DraggingToAnotherItemRunsTheClickHandlerOnce)
+{
+    TListBox list;
+    list.resize(100, 60);
+    list.SetItems({"a", "b", "c"});
+    list.show();
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    const QPoint from = list.visualItemRect(list.item(0)).center();
+    const QPoint to = list.visualItemRect(list.item(2)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &move);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(ComboBox, IndexPastTheEntriesSelectsNothing)
 {
     TComboBox combo;
