@@ -411,6 +411,58 @@ TEST(MBPort, OrderOfEffectsOfOpeningAndClosingInEveryMode)
     }
 }
 
+TEST(MBPort, ClosingFromInsideAnyEventHandler)
+{
+    // Where the owner closes the port: inside the port thread's hand-over, inside a
+    // timer tick, inside the open click itself.
+    enum Where { OnReceiving, OnAnswer, OnTimeOut, OnOpened };
+    for (const Where where : {OnReceiving, OnAnswer, OnTimeOut, OnOpened}) {
+        SCOPED_TRACE(int(where));
+        PtyPeer peer;
+        Bench bench({Path(peer)});
+        TMB& mb = *bench.mb;
+        const int tasks0 = CountEntries("/proc/self/task");
+        const int fds0 = CountEntries("/proc/self/fd");
+        bool closedInside = false;
+        auto closeNow = [&] {
+            if (closedInside)
+                return;
+            closedInside = true;
+            mb.MBClosePort();
+            EXPECT_FALSE(mb.MBPortOpen());
+            EXPECT_TRUE(SerialPortProbeFree(Path(peer))) << "closed when the call returns";
+        };
+        mb.OnMBStatusNowChanged = [&](TMBStatusNow now, QString) {
+            if (where == OnReceiving && now == stnReceiving)
+                closeNow();
+        };
+        mb.OnMBMasterEndOfEvent = [&](TMBStatus s, QString) {
+            if ((where == OnAnswer && s == stOK) || (where == OnTimeOut && s == stTimeOut))
+                closeNow();
+        };
+        mb.OnMBPortOpenedOrClosed = [&](bool open) {
+            if (where == OnOpened && open)
+                closeNow();
+        };
+        mb.SetMBMasterTimeOut(50);
+        mb.SetMBMasterMaxTryNumber(1);
+        bench.OpenAt(Path(peer));
+        if (where != OnOpened) {
+            ASSERT_TRUE(mb.MBPortOpen());
+            mb.MBSendRequest(0);
+            ASSERT_EQ(CollectFrames(peer, 1, 5000).size(), 1);
+            if (where != OnTimeOut)
+                ASSERT_TRUE(peer.Write(peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, Bytes({1, 2})))));
+        }
+        ASSERT_TRUE(WaitFor([&] { return closedInside; }, 20000));
+        EXPECT_FALSE(mb.MBPortOpen());
+        EXPECT_FALSE(mb.OpenButton()->Down());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+        EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    }
+}
+
 TEST(MBPort, APortHeldElsewhereFailsTheProbeAndTheOpen)
 {
     PtyPeer free, held;
