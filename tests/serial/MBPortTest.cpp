@@ -424,6 +424,7 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
         const int tasks0 = CountEntries("/proc/self/task");
         const int fds0 = CountEntries("/proc/self/fd");
         bool closedInside = false;
+        QStringList afterClose;  // end events once the close has returned
         auto closeNow = [&] {
             if (closedInside)
                 return;
@@ -431,12 +432,14 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
             mb.MBClosePort();
             EXPECT_FALSE(mb.MBPortOpen());
             EXPECT_TRUE(SerialPortProbeFree(Path(peer))) << "closed when the call returns";
+            afterClose.clear();
         };
         mb.OnMBStatusNowChanged = [&](TMBStatusNow now, QString) {
             if (where == OnReceiving && now == stnReceiving)
                 closeNow();
         };
-        mb.OnMBMasterEndOfEvent = [&](TMBStatus s, QString) {
+        mb.OnMBMasterEndOfEvent = [&](TMBStatus s, QString text) {
+            afterClose << text;
             if ((where == OnAnswer && s == stOK) || (where == OnTimeOut && s == stTimeOut))
                 closeNow();
         };
@@ -451,11 +454,17 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
             ASSERT_TRUE(mb.MBPortOpen());
             mb.MBSendRequest(0);
             ASSERT_EQ(CollectFrames(peer, 1, 5000).size(), 1);
+            // The answer twice in one piece: what follows the close in the same read is not taken.
+            const QByteArray answer = peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, Bytes({1, 2})));
             if (where != OnTimeOut)
-                ASSERT_TRUE(peer.Write(peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, Bytes({1, 2})))));
+                ASSERT_TRUE(peer.Write(answer + answer));
         }
         ASSERT_TRUE(WaitFor([&] { return closedInside; }, 20000));
+        QTest::qWait(20);
+        EXPECT_EQ(afterClose.join(',').toStdString(), "") << "nothing is reported once the port is closed";
         EXPECT_FALSE(mb.MBPortOpen());
+        EXPECT_TRUE(mb.MBBusy());
+        EXPECT_EQ(mb.MBStatusNow(), stnPortError);
         EXPECT_FALSE(mb.OpenButton()->Down());
         QCoreApplication::processEvents();
         EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
