@@ -6,6 +6,20 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+// strtod follows the C library's locale, which the application object takes
+// from the environment (a decimal comma for many users); the text handed to
+// it here always has a point.
+locale_t PointLocale()
+{
+    static const locale_t l = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    return l;
+}
+
+} // namespace
 
 std::optional<double> TextToNumber(const QString& text)
 {
@@ -47,7 +61,7 @@ std::optional<double> TextToNumber(const QString& text)
     if (i != n)
         return std::nullopt;
     // The text holds only "C"-locale number characters now.
-    const double v = std::strtod(plain.constData(), nullptr);
+    const double v = strtod_l(plain.constData(), nullptr, PointLocale());
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
         return std::nullopt;
     return v;

@@ -24,7 +24,8 @@ void RoundedDigits(double value, int places, std::string& intDigits, std::string
     std::string buf(2000, '\0');
     int n = std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(value));
     buf.resize(std::size_t(n));
-    const std::size_t dot = buf.find('.');
+    // The C library writes its locale's decimal point, not always '.'.
+    const std::size_t dot = buf.find_first_not_of("0123456789");
     std::string ip = buf.substr(0, dot);
     std::string fp = buf.substr(dot + 1);
 

@@ -5,11 +5,73 @@
 #include "FormatFloat.h"
 #include "SettingsText.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QRadioButton>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
 
 namespace {
+
+// Number formatting and parsing of the C library on this thread as for a
+// user whose system locale writes a decimal comma (the application object
+// takes the C locale from the environment). Uses an installed locale, else
+// compiles one into a scratch folder; Active() is false when neither works.
+class CommaNumericLocale {
+public:
+    CommaNumericLocale()
+    {
+        for (const char* name : {"hu_HU.UTF-8", "hu_HU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (Use(newlocale(LC_NUMERIC_MASK, name, locale_t(0))))
+                return;
+        if (!FDir.isValid())
+            return;
+        QProcess p;
+        p.start(QStringLiteral("localedef"),
+                {"-i", "hu_HU", "-f", "UTF-8", FDir.filePath(QStringLiteral("hu_HU.UTF-8"))});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return;
+        }
+        const QByteArray old = qgetenv("LOCPATH");
+        const bool hadOld = qEnvironmentVariableIsSet("LOCPATH");
+        qputenv("LOCPATH", QFile::encodeName(FDir.path()));
+        Use(newlocale(LC_NUMERIC_MASK, "hu_HU.UTF-8", locale_t(0)));
+        if (hadOld)
+            qputenv("LOCPATH", old);
+        else
+            qunsetenv("LOCPATH");
+    }
+    ~CommaNumericLocale()
+    {
+        if (FLocale) {
+            uselocale(FPrevious);
+            freelocale(FLocale);
+        }
+    }
+    bool Active() const { return FLocale != locale_t(0); }
+
+private:
+    bool Use(locale_t l)
+    {
+        if (!l)
+            return false;
+        if (QByteArray(nl_langinfo_l(RADIXCHAR, l)) != ",") {
+            freelocale(l);
+            return false;
+        }
+        FLocale = l;
+        FPrevious = uselocale(l);
+        return true;
+    }
+
+    QTemporaryDir FDir;
+    locale_t FLocale = locale_t(0);
+    locale_t FPrevious = locale_t(0);
+};
 
 TEST(SettingsText, ConversionIsStrict)
 {
@@ -75,6 +137,38 @@ TEST_F(Settings, LeavingAnEditReformatsItsText)
     form->Edit_InputLow->SetText("0,2");
     form->Edit_InputLowExit(form->Edit_InputLow);
     EXPECT_EQ(form->Edit_InputLow->Text(), "0,20000");
+}
+
+// A Hungarian user: decimal comma in the window and in the C library.
+TEST_F(Settings, DecimalCommaLocale)
+{
+    CommaNumericLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma";
+    SetDecimalSeparator(u',');
+    EXPECT_EQ(TextToNumber("3,5"), 3.5);
+    EXPECT_EQ(TextToNumber("-1,5E-2"), -0.015);
+    EXPECT_EQ(TextToNumber("1e39"), std::nullopt);
+    EXPECT_EQ(TextToNumber("3.5"), std::nullopt);
+    Create();
+    struct Case {
+        const char* typed;
+        const char* input;
+        const char* output;
+    } cases[] = {{"0,2", "0,20000", "0,200"}, {"-30", "-30,000", "-30,000"}, {"50,5", "50,50", "50,500"}};
+    for (const Case& c : cases) {
+        form->Edit_InputLow->SetText(QString::fromLatin1(c.typed));
+        form->Edit_InputLowExit(form->Edit_InputLow);
+        EXPECT_EQ(form->Edit_InputLow->Text(), c.input) << c.typed;
+        form->Edit_OutputHigh->SetText(QString::fromLatin1(c.typed));
+        form->Edit_OutputLowExit(form->Edit_OutputHigh);
+        EXPECT_EQ(form->Edit_OutputHigh->Text(), c.output) << c.typed;
+    }
+    form->Edit_InputLow->SetText("3,5");
+    form->Edit_InputHigh->SetText("12,25");
+    form->CollectSettings();
+    EXPECT_EQ(form->FInputLow, 3.5);
+    EXPECT_EQ(form->FInputHigh, 12.25);
 }
 
 TEST_F(Settings, TypingAndLeavingAnEdit)
