@@ -2,7 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -19,13 +19,13 @@ std::optional<QChar>& SeparatorOverride()
 // exactly `places` decimal digits.
 void RoundedDigits(double value, int places, std::string& intDigits, std::string& fracDigits)
 {
-    // glibc prints the exact binary value when asked for enough digits; a
-    // double has at most 1074 fractional digits, so 1100 is always exact.
+    // A double has at most 1074 fractional digits, so 1100 decimals are its
+    // exact value; to_chars writes them without regard to any locale.
     std::string buf(2000, '\0');
-    int n = std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(value));
-    buf.resize(std::size_t(n));
-    // The C library writes its locale's decimal point, not always '.'.
-    const std::size_t dot = buf.find_first_not_of("0123456789");
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                   std::chars_format::fixed, 1100);
+    buf.resize(std::size_t(res.ptr - buf.data()));
+    const std::size_t dot = buf.find('.');
     std::string ip = buf.substr(0, dot);
     std::string fp = buf.substr(dot + 1);
 
