@@ -7,8 +7,8 @@
 // Strict text-to-number conversion with the current decimal separator:
 // optional blanks around, an optional sign, digits with at most one decimal
 // separator, an optional exponent. No "inf", "nan", hex or other characters.
-// A value beyond the single-precision range is not a number either, so only
-// finite singles come out.
+// A value that would round to infinity as a single is not a number either,
+// so only finite singles come out.
 std::optional<double> TextToNumber(const QString& text);
 
 // The plain decimal text of a value: shortest form with up to 15 significant

@@ -86,6 +86,10 @@ TEST(SettingsText, ConversionIsStrict)
         {"nan", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"12abc", std::nullopt},
         {"1.2.3", std::nullopt}, {"e5", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
         {".", std::nullopt}, {"1e39", std::nullopt}, {"-3.5e38", std::nullopt}, {"3.4e38", 3.4e38},
+        // The largest single in 15 digits reads back; from half a step above it
+        // a value no longer fits.
+        {"3.40282346638529e+38", 3.40282346638529e38}, {"-3.4028235e38", -3.4028235e38},
+        {"3.4028236e38", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto v = TextToNumber(QString::fromLatin1(c.text));
@@ -191,6 +195,45 @@ TEST_F(Settings, TypingAndLeavingAnEdit)
     form->Edit_InputHigh->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit_InputHigh->hasFocus(); }, 5000));
     EXPECT_EQ(form->Edit_InputLow->Text(), "3.500");
+}
+
+// Real mouse clicks on the read and write buttons while the caret stands in
+// an edit: the buttons exclude each other, both may be up, and neither takes
+// the focus, so the edit is not left (not reformatted).
+TEST_F(Settings, ReadAndWriteButtonsUnderTheMouse)
+{
+    Start({"/kelnor"}); // the page shows before any answer
+    TEdit* edit = form->Edit_InputLow;
+    TSpeedButton* read = form->SpeedButton_ReadSettings;
+    TSpeedButton* write = form->SpeedButton_WriteSettings;
+    ASSERT_TRUE(read->isVisible() && write->isVisible() && edit->isVisible());
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+    edit->clear();
+    QTest::keyClicks(edit, "abc");
+    int writeClicks = 0;
+    write->OnClick = [&] { ++writeClicks; };
+    struct Step {
+        TSpeedButton* click;
+        bool readDown, writeDown;
+    } steps[] = {
+        {write, false, true}, // releases read (down from the start)
+        {read, true, false},  // withdraws the write
+        {read, false, false}, // both up
+        {write, false, true}, {write, false, false},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(i++);
+        QTest::mouseClick(s.click, Qt::LeftButton);
+        EXPECT_EQ(read->Down(), s.readDown);
+        EXPECT_EQ(write->Down(), s.writeDown);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->Text(), "abc");
+    }
+    EXPECT_EQ(writeClicks, 3);
+    form->CollectSettings();
+    EXPECT_EQ(form->FInputLow, 4.0);
 }
 
 TEST_F(Settings, CollectSettingsClampsTheInputOnly)
