@@ -11,20 +11,20 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
-#include <langinfo.h>
 
 namespace {
 
-// Number formatting and parsing of the C library on this thread as for a
-// user whose system locale writes a decimal comma (the application object
-// takes the C locale from the environment). Uses an installed locale, else
-// compiles one into a scratch folder; Active() is false when neither works.
+// Number formatting and parsing of the C library as for a user whose system
+// locale writes a decimal comma (the application object takes the C locale
+// from the environment). Uses an installed locale, else compiles one into a
+// scratch folder; Active() is false when neither works. (setlocale, not
+// newlocale: the latter leaks its search path when LOCPATH is set.)
 class CommaNumericLocale {
 public:
-    CommaNumericLocale()
+    CommaNumericLocale() : FPrevious(std::setlocale(LC_NUMERIC, nullptr))
     {
         for (const char* name : {"hu_HU.UTF-8", "hu_HU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-            if (Use(newlocale(LC_NUMERIC_MASK, name, locale_t(0))))
+            if (Use(name))
                 return;
         if (!FDir.isValid())
             return;
@@ -39,7 +39,7 @@ public:
         const QByteArray old = qgetenv("LOCPATH");
         const bool hadOld = qEnvironmentVariableIsSet("LOCPATH");
         qputenv("LOCPATH", QFile::encodeName(FDir.path()));
-        Use(newlocale(LC_NUMERIC_MASK, "hu_HU.UTF-8", locale_t(0)));
+        Use("hu_HU.UTF-8");
         if (hadOld)
             qputenv("LOCPATH", old);
         else
@@ -47,30 +47,25 @@ public:
     }
     ~CommaNumericLocale()
     {
-        if (FLocale) {
-            uselocale(FPrevious);
-            freelocale(FLocale);
-        }
+        if (FActive)
+            std::setlocale(LC_NUMERIC, FPrevious.constData());
     }
-    bool Active() const { return FLocale != locale_t(0); }
+    bool Active() const { return FActive; }
 
 private:
-    bool Use(locale_t l)
+    bool Use(const char* name)
     {
-        if (!l)
+        if (!std::setlocale(LC_NUMERIC, name))
             return false;
-        if (QByteArray(nl_langinfo_l(RADIXCHAR, l)) != ",") {
-            freelocale(l);
-            return false;
-        }
-        FLocale = l;
-        FPrevious = uselocale(l);
-        return true;
+        FActive = std::localeconv()->decimal_point == QByteArray(",");
+        if (!FActive)
+            std::setlocale(LC_NUMERIC, FPrevious.constData());
+        return FActive;
     }
 
+    QByteArray FPrevious;
     QTemporaryDir FDir;
-    locale_t FLocale = locale_t(0);
-    locale_t FPrevious = locale_t(0);
+    bool FActive = false;
 };
 
 TEST(SettingsText, ConversionIsStrict)
