@@ -330,10 +330,11 @@ TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
         uint8_t inputType, outputType;
         int protocol, parity, baud, address;
         int wantIn, wantOut, wantProtocol, wantParity, wantBaud, wantAddress;
+        const char* wantInUnit; // no item: the labels keep the previous unit
     } cases[] = {
-        {100, 101, 1, 2, 5, 247, 0, 1, 1, 2, 5, 247},
-        {102, 255, 2, 3, 6, 248, 1, 1, 1, 2, -1, -1},
-        {99, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0},
+        {100, 101, 1, 2, 5, 247, 0, 1, 1, 2, 5, 247, "mA"},
+        {102, 255, 2, 3, 6, 248, 1, 1, 1, 2, -1, -1, "V"},
+        {99, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, "V"},
     };
     for (const Case& c : cases) {
         form->FInputType = c.inputType;
@@ -350,6 +351,9 @@ TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
         form->ReadBackSettings();
         EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), c.wantIn);
         EXPECT_EQ(form->RadioGroup_KimenetTipusa->ItemIndex(), c.wantOut);
+        EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), c.wantInUnit);
+        EXPECT_EQ(form->Label_InputHighMertekegyseg->Caption(), c.wantInUnit);
+        EXPECT_EQ(form->Label_OutputHighMertekegyseg->Caption(), "V");
         EXPECT_EQ(form->RadioGroup_MODBUSProtocol->ItemIndex(), c.wantProtocol);
         EXPECT_EQ(form->RadioGroup_MODBUSParity->ItemIndex(), c.wantParity);
         EXPECT_EQ(form->ComboBox_MODBUSBaudRate->ItemIndex(), c.wantBaud);
