@@ -5,6 +5,7 @@
 #include "FormatFloat.h"
 #include "SettingsText.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
@@ -363,6 +364,57 @@ TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
         EXPECT_EQ(form->Edit_OutputLow->Text(), "4.000");
         EXPECT_EQ(form->Edit_OutputHigh->Text(), "0.000"); // infinite: not a number
         EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    }
+}
+
+// The editor in both languages and both subtypes: every control inside its
+// box, no two controls of a box on top of each other (the MODBUS box stands
+// exactly on the analog output settings box), and every text fits its control.
+TEST_F(Settings, EditorLayoutFitsInBothLanguages)
+{
+    Start({"/kelnor"}); // the pages show before any answer
+    const auto textFits = [](QWidget* w) {
+        if (auto* l = qobject_cast<TLabel*>(w))
+            return l->TextWidth(l->Caption()) <= l->width();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            return b->sizeHint().width() <= b->width() && b->sizeHint().height() <= b->height();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->sizeHint().width() <= c->width();
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            return g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width();
+        return true;
+    };
+    EXPECT_EQ(form->GroupBox_MODBUSOutputSettings->geometry(), form->GroupBox_AnalogOutputSettings->geometry());
+    EXPECT_EQ(form->GroupBox_MODBUSOutputSettings->parentWidget(), form->GroupBox_AnalogOutputSettings->parentWidget());
+    for (const char* language : {"english", "magyar"}) {
+        form->SetLanguage(QString::fromLatin1(language));
+        for (int type : {0, 1}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(type));
+            form->uTypeOfInstrument = type;
+            form->FAppliedInstrumentType = -1;
+            form->ApplyInstrumentType();
+            EXPECT_TRUE(form->TabSheet_Uzemmod->rect().contains(form->GroupBox_Settings->geometry()));
+            QList<QWidget*> boxes{form->GroupBox_Settings};
+            for (int i = 0; i < boxes.size(); ++i) {
+                QWidget* box = boxes[i];
+                QList<QWidget*> controls;
+                for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (!w->isWindow() && !w->isHidden())
+                        controls.append(w);
+                for (QWidget* w : controls) {
+                    const std::string name = w->objectName().toStdString() + " in " + box->objectName().toStdString();
+                    EXPECT_TRUE(box->rect().contains(w->geometry())) << name;
+                    EXPECT_TRUE(textFits(w)) << name;
+                    if (qobject_cast<QGroupBox*>(w))
+                        boxes.append(w);
+                }
+                for (int a = 0; a < controls.size(); ++a)
+                    for (int b = a + 1; b < controls.size(); ++b)
+                        EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                            << controls[a]->objectName().toStdString() << " / "
+                            << controls[b]->objectName().toStdString();
+            }
+        }
     }
 }
 
