@@ -32,6 +32,7 @@ TForm_DUTHiba::TForm_DUTHiba(QWidget* owner)
     Button_OK->SetBounds(112, 264, 185, 33);
     Button_OK->SetCaption(QStringLiteral("OK"));
     Button_OK->OnClick = [this] { Button_OKClick(); };
+    Button_OK->setAutoDefault(true); // Enter presses the focused button
     // Esc closes a dialog through reject(): the cancel button's effect.
 }
 

@@ -523,4 +523,52 @@ TEST_F(PollCycle, RefusalEndsTheEventLoopWithoutTheCloseHandler)
     EXPECT_EQ(ReadIni(), ini);
 }
 
+// The dialog on its own: fixed size, memo and button at their places, the
+// focus on OK once shown, and both Enter and Esc close it.
+TEST(FirmwareDialog, OkTakesTheFocusAndEnterOrEscCloses)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 1056, 569);
+    owner.show();
+    TForm_DUTHiba d(&owner);
+    EXPECT_EQ(d.size(), QSize(424, 340));
+    EXPECT_EQ(d.Memo_Megnevezes->geometry(), QRect(7, 16, 402, 233));
+    EXPECT_EQ(d.Button_OK->geometry(), QRect(112, 264, 185, 33));
+    EXPECT_EQ(d.Button_OK->Caption(), "OK");
+    EXPECT_EQ(d.Memo_Megnevezes->Lines(), QStringList{"Memo1"});
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Nem megfelelő szoftver verzió!"));
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowSystemMenuHint);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        bool focused = false;
+        bool pressed = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (pressed || !d.isVisible() || !d.isActiveWindow())
+                return;
+            pressed = true;
+            focused = d.Button_OK->hasFocus();
+            QTest::keyClick(QApplication::focusWidget(), key);
+        });
+        timer.start();
+        bool timedOut = false;
+        QTimer guard; // never hang
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            d.reject();
+        });
+        guard.start(10000);
+        d.ShowModal();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(focused);
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(d.isVisible());
+        // Centred on its owner.
+        EXPECT_LE((d.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    }
+}
+
 } // namespace
