@@ -7,6 +7,11 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // No scroll bars, and the text close to the border: lines that do not
+    // fit are cut off at the bottom.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(1);
 }
 
 QStringList TMemo::Lines() const

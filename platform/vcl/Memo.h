@@ -1,4 +1,5 @@
-// A multi-line text box holding lines. Alignment applies to every line.
+// A multi-line text box holding lines, without scroll bars. Alignment
+// applies to every line.
 #pragma once
 
 #include <QTextEdit>

@@ -1,10 +1,17 @@
 #include "PageControl.h"
 
+#include "Colors.h"
+
 #include <QTabBar>
 
 TTabSheet::TTabSheet(TPageControl* owner, const QString& caption)
     : QWidget(owner), FOwner(owner), FCaption(caption)
 {
+    // A sheet is filled with the button face, like the group boxes on it.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(pal);
+    setAutoFillBackground(true);
     owner->AddSheet(this);
 }
 

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {}
+TRadioGroup::TRadioGroup(QWidget* parent) : TGroupBox(parent) {}
 
 void TRadioGroup::SetItems(const QStringList& items)
 {
@@ -41,7 +41,9 @@ void TRadioGroup::SetItemIndex(int index)
 
 void TRadioGroup::ButtonClicked(int index)
 {
-    if (FUpdating)
+    // A click on the item that is already selected changes nothing and runs
+    // no handler.
+    if (FUpdating || index == FItemIndex)
         return;
     FItemIndex = index;
     ShowIndex();
@@ -94,13 +96,13 @@ void TRadioGroup::ArrangeButtons()
 
 void TRadioGroup::resizeEvent(QResizeEvent* e)
 {
-    QGroupBox::resizeEvent(e);
+    TGroupBox::resizeEvent(e);
     ArrangeButtons();
 }
 
 void TRadioGroup::changeEvent(QEvent* e)
 {
-    QGroupBox::changeEvent(e);
+    TGroupBox::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         ArrangeButtons();
 }

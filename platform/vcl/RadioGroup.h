@@ -2,19 +2,20 @@
 //
 // ItemIndex rules: an index below -1 becomes -1 (no item), one past the last
 // item becomes the last item; setting a different item from code runs OnClick
-// just as a user's click on that item does (setting -1 runs nothing).
+// just as a user's click on that item does (setting -1 runs nothing); a
+// click on the item already selected runs nothing either.
 // Changing the items keeps the index if it still names an item, otherwise it
 // becomes the last item (-1 for an empty list).
 #pragma once
 
-#include <QGroupBox>
+#include "GroupBox.h"
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
 class QRadioButton;
 
-class TRadioGroup : public QGroupBox {
+class TRadioGroup : public TGroupBox {
     Q_OBJECT
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);

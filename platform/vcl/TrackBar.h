@@ -15,6 +15,7 @@ public:
     void SetRange(int min, int max) { setRange(min, max); }
     int Position() const { return value(); }
     void SetPosition(int p) { setValue(p); }
+    int PageSize() const { return pageStep(); }
     void SetPageSize(int p) { setPageStep(p); }
     bool Focused() const { return hasFocus(); }
 

@@ -1,11 +1,14 @@
 // The class-library behaviours of the controls the main window relies on.
+#include "Colors.h"
 #include "Edit.h"
+#include "GroupBox.h"
 #include "Memo.h"
 #include "PageControl.h"
 #include "RadioGroup.h"
 #include "TrackBar.h"
 
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,6 +41,9 @@ TEST(RadioGroup, ItemIndexRulesAndClickHandler)
             EXPECT_EQ(g.Button(i)->isChecked(), i == s.index);
     }
     g.Button(2)->click(); // the user
+    EXPECT_EQ(g.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 4);
+    g.Button(2)->click(); // the item already selected: nothing
     EXPECT_EQ(g.ItemIndex(), 2);
     EXPECT_EQ(clicks, 4);
     g.SetItems({"x", "y"}); // fewer items: the last one
@@ -73,6 +79,21 @@ TEST(PageControl, OnChangeRunsForUserSwitchesOnly)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(target->PageIndex()).center());
     EXPECT_EQ(pc.ActivePage(), target);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(TrackBar, PageKeysMoveByThePageSize)
+{
+    QWidget window;
+    TTrackBar t(&window);
+    EXPECT_EQ(t.Min(), 0);
+    EXPECT_EQ(t.Max(), 10);
+    t.SetRange(0, 20);
+    t.setFocus();
+    QTest::keyClick(&t, Qt::Key_PageUp);
+    EXPECT_EQ(t.Position(), 2);
+    t.SetPageSize(10);
+    QTest::keyClick(&t, Qt::Key_PageUp);
+    EXPECT_EQ(t.Position(), 12);
 }
 
 TEST(TrackBar, OnChangeFollowsEveryRealChange)
@@ -120,6 +141,54 @@ TEST(Edit, KeyReplacementAndExit)
     other.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 5000));
     EXPECT_EQ(exits, 1);
+}
+
+// The caption stands on the frame's top edge, so a child placed just below
+// the caption line is crossed by no frame line; the inside is button face.
+TEST(GroupBox, CaptionOnTheFrameLineAndFaceInside)
+{
+    TGroupBox g(QStringLiteral("Caption"), nullptr);
+    g.resize(200, 80);
+    const QImage shot = g.grab().toImage();
+    const auto at = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFFu; };
+    const auto rgb = [](TColor c) { return ToQColor(c).rgb() & 0xFFFFFFu; };
+    const int h = QFontMetrics(g.font()).height();
+    EXPECT_EQ(at(150, h / 2 - 1), rgb(clBtnShadow)); // top edge, right of the caption
+    EXPECT_EQ(at(150, h / 2), rgb(clBtnHighlight));
+    EXPECT_EQ(at(0, 40), rgb(clBtnShadow));
+    for (int y = h / 2 + 1; y < 76; ++y)
+        ASSERT_EQ(at(100, y), rgb(clBtnFace)) << y;
+    bool text = false;
+    for (int x = 8; x < 8 + QFontMetrics(g.font()).horizontalAdvance("Caption"); ++x)
+        for (int y = 0; y < h; ++y)
+            text = text || at(x, y) != rgb(clBtnFace);
+    EXPECT_TRUE(text);
+    EXPECT_EQ(at(4, 1), rgb(clBtnFace)); // above the frame
+}
+
+TEST(PageControl, SheetsAreButtonFace)
+{
+    TPageControl pc;
+    pc.resize(300, 200);
+    auto* a = new TTabSheet(&pc, "A");
+    pc.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pc, 5000));
+    const QImage shot = a->grab().toImage();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() / 2) & 0xFFFFFFu, ToQColor(clBtnFace).rgb() & 0xFFFFFFu);
+}
+
+// Three lines of a wizard instruction fit the memo without a scroll bar
+// taking room from them.
+TEST(Memo, NoScrollBars)
+{
+    TMemo m;
+    m.resize(200, 40);
+    for (int i = 0; i < 10; ++i)
+        m.AddLine(QStringLiteral("line %1").arg(i));
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m, 5000));
+    EXPECT_FALSE(m.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(m.horizontalScrollBar()->isVisible());
 }
 
 TEST(Memo, LinesIncludingEmptyOnes)
