@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"
+#include "GroupBox.h"
 #include "FormatFloat.h"
 #include "Image.h"
 #include "Label.h"
@@ -22,9 +23,19 @@
 
 namespace {
 
+// Arial, or where it is missing a face of about its measures, so that texts
+// fit the controls drawn for it.
+QFont Arial()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                   QStringLiteral("DejaVu Sans Condensed")});
+    return f;
+}
+
 QFont ArialFont(int points, bool bold = false, bool italic = false)
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f = Arial();
     f.setPointSize(points);
     f.setBold(bold);
     f.setItalic(italic);
@@ -33,7 +44,7 @@ QFont ArialFont(int points, bool bold = false, bool italic = false)
 
 QFont ArialPixels(int pixels, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f = Arial();
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -67,11 +78,22 @@ TLabel* MakeFixedLabel(QWidget* parent, const char* name, int left, int top, int
     return l;
 }
 
+// An auto-sized, right-aligned label whose right edge stands at left + width
+// whatever its text: a wider number grows to the left instead of losing its
+// first digits.
+TLabel* MakeRightLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption)
+{
+    auto* l = Named(new TLabel(parent), name);
+    l->SetAlignment(taRightJustify);
+    l->SetBounds(left, top, width, l->Height());
+    l->SetCaption(caption);
+    return l;
+}
+
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
                      const QString& title)
 {
-    auto* g = Named(new QGroupBox(title, parent), name);
-    g->setAutoFillBackground(true); // a group box hides what lies under it
+    auto* g = Named(new TGroupBox(title, parent), name);
     g->setGeometry(left, top, width, height);
     return g;
 }
@@ -117,10 +139,12 @@ TEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width,
     return e;
 }
 
+enum ImageKind { Opaque, Transparent };
+
 TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int width, int height,
-                  bool visible = true)
+                  bool visible = true, ImageKind kind = Opaque)
 {
-    auto* i = Named(new TImage(parent), name);
+    auto* i = Named(kind == Transparent ? new TTransparentImage(parent) : new TImage(parent), name);
     i->SetBounds(left, top, width, height);
     i->SetVisible(visible);
     return i;
@@ -246,9 +270,12 @@ void TForm_Main::CreateSystemBox()
         {&Label_ADOverflow, "Label_ADOverflow", "Input range error"},
         {&Label_OutputRangeError, "Label_OutputRangeError", "Output range error"},
     };
+    // The flags stand right of MB1, which covers the box down to y = 153;
+    // a slightly smaller font lets the longest Hungarian flag fit.
     int top = 52;
     for (const Flag& f : flags) {
-        TLabel* l = MakeFixedLabel(box, f.name, 160, top, 121, 15, QString::fromLatin1(f.caption), taCenter);
+        TLabel* l = MakeFixedLabel(box, f.name, 161, top, 126, 15, QString::fromLatin1(f.caption), taCenter);
+        l->SetFont(ArialPixels(10));
         l->SetColor(clRed);
         l->SetFontColor(clWhite);
         l->SetVisible(false);
@@ -417,7 +444,7 @@ void TForm_Main::CreateInputCalibrationPage()
     QWidget* page = TabSheet_InputCalibration;
     Label31 = MakeLabel(page, "Label31", 192, 12, QStringLiteral("Input Calibration"));
     Label31->SetFont(ArialPixels(16, true));
-    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false);
+    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false, Transparent);
     DrawCalibrationOKMark(Image_InputCalibrationOK);
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
@@ -444,7 +471,7 @@ void TForm_Main::CreateInputCalibrationPage()
     Memo_InputCalibration2->setFont(ArialPixels(12, true));
     Memo_InputCalibration2->SetAlignment(Qt::AlignHCenter);
     Memo_InputCalibration2->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240);
+    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240, true, Transparent);
     SpeedButton_ADCalBeiras =
         MakeSpeedButton(TabSheet1, "SpeedButton_ADCalBeiras", 80, 352, 313, 33,
                         QString::fromUtf8("Kalibrálási értékek tárolása a készülékben"), 100, true);
@@ -467,7 +494,7 @@ void TForm_Main::CreateOutputCalibrationPage()
     SpeedButton_OutputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_OutputCalibrationNext, ArrowIcon(true));
-    Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false);
+    Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false, Transparent);
     DrawCalibrationOKMark(Image_OutputCalibrationOK);
     ListBox_OutputCalibrated = Named(new TListBox(page), "ListBox_OutputCalibrated");
     ListBox_OutputCalibrated->SetBounds(504, 0, 217, 401);
@@ -491,10 +518,10 @@ void TForm_Main::CreateOutputCalibrationPage()
         OutCalStepTitle[i]->SetFont(ArialPixels(15, true));
     }
     PageControl4->SetTabsShown(false);
-    Image24 = MakeImage(TabSheet_OutCalStep[0], "Image24", 8, 40, 465, 113);
-    Image25 = MakeImage(TabSheet_OutCalStep[1], "Image25", 8, 40, 465, 113);
-    Image26 = MakeImage(TabSheet_OutCalStep[3], "Image26", 8, 40, 465, 113);
-    Image27 = MakeImage(TabSheet_OutCalStep[4], "Image27", 8, 40, 465, 113);
+    Image24 = MakeImage(TabSheet_OutCalStep[0], "Image24", 8, 40, 465, 113, true, Transparent);
+    Image25 = MakeImage(TabSheet_OutCalStep[1], "Image25", 8, 40, 465, 113, true, Transparent);
+    Image26 = MakeImage(TabSheet_OutCalStep[3], "Image26", 8, 40, 465, 113, true, Transparent);
+    Image27 = MakeImage(TabSheet_OutCalStep[4], "Image27", 8, 40, 465, 113, true, Transparent);
     SpeedButton_Test4mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test4mA", 48, 64, 121, 33,
                                           QStringLiteral("4 mA"), 8, false);
     SpeedButton_Test12mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test12mA", 180, 64, 121, 33,
@@ -529,9 +556,11 @@ void TForm_Main::CreateOutputCalibrationPage()
         MakeButton(GroupBox_PWMErtekValtoztatas, "Button_OutVegertek", 432, 40, 33, 33, QStringLiteral("F"));
     static const char* const stepCaptions[10] = {"-10 000", "-1000", "-100", "-10",  "-1",
                                                  "+1",      "+10",   "+100", "+1000", "+10 000"};
-    for (int i = 0; i < 10; ++i) {
+    // The larger the step, the wider its button.
+    static const int stepWidths[10] = {55, 47, 43, 39, 35, 35, 39, 43, 47, 55};
+    for (int i = 0, left = 8; i < 10; left += stepWidths[i] + 2, ++i) {
         const QByteArray name = "Button" + QByteArray::number(i + 1);
-        PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), 8 + i * 46, 96, 45, 25,
+        PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), left, 96, stepWidths[i], 25,
                                       QString::fromLatin1(stepCaptions[i]));
     }
     MBarGraph_OutputCalibration = MakeBar(GroupBox_PWM, "MBarGraph_OutputCalibration", {8, 48, 473, 33},
@@ -602,11 +631,11 @@ void TForm_Main::CreateTestPage()
         box->setFont(ArialFont(12));
         const Names& n = names[ch];
         MakeLabel(box, n.minCap, 13, 19, QStringLiteral("Min:"));
-        Label_Min[ch] = MakeFixedLabel(box, n.min, 98, 19, 71, 19, zero, taRightJustify);
+        Label_Min[ch] = MakeRightLabel(box, n.min, 98, 19, 71, zero);
         MakeLabel(box, n.maxCap, 13, 35, QStringLiteral("Max:"));
-        Label_Max[ch] = MakeFixedLabel(box, n.max, 98, 35, 71, 19, zero, taRightJustify);
+        Label_Max[ch] = MakeRightLabel(box, n.max, 98, 35, 71, zero);
         MakeLabel(box, n.deltaCap, 13, 59, QStringLiteral("Delta max.:"));
-        Label_Delta[ch] = MakeFixedLabel(box, n.delta, 98, 59, 71, 19, zero, taRightJustify);
+        Label_Delta[ch] = MakeRightLabel(box, n.delta, 98, 59, 71, zero);
         Button_MinMaxTorles[ch] = MakeButton(box, n.button, 224, 16, 41, 17, QString::fromUtf8("Törlés"));
         Button_MinMaxTorles[ch]->setFont(ArialFont(8));
         MBarGraph_Delta[ch] = MakeBar(box, n.bar, {8, 96, 265, 9}, modeUnsigned, 0.5, clYellow);

@@ -1,10 +1,26 @@
 #include "Pictures.h"
 
-#include "Image.h"
+#include "Colors.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+void TTransparentImage::paintEvent(QPaintEvent*)
+{
+    QImage pic = Picture().convertToFormat(QImage::Format_ARGB32);
+    if (pic.isNull())
+        return;
+    const QRgb key = pic.pixel(0, pic.height() - 1);
+    for (int y = 0; y < pic.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pic.scanLine(y));
+        for (int x = 0; x < pic.width(); ++x)
+            if (line[x] == key)
+                line[x] = 0;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, pic);
+}
 
 void DrawTerminalPicture(TImage* image, int minusTerminal, int plusTerminal)
 {
@@ -42,7 +58,7 @@ void DrawTerminalPicture(TImage* image, int minusTerminal, int plusTerminal)
 void DrawCalibrationOKMark(TImage* image)
 {
     QImage& pic = image->Picture();
-    pic.fill(Qt::transparent);
+    pic.fill(ToQColor(clBtnFace));
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(2, 2, pic.width() - 4, pic.height() - 4);
