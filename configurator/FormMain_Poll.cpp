@@ -149,12 +149,14 @@ void TForm_Main::SendInstrumentRequest()
 
 void TForm_Main::HandleAcknowledge(uint8_t ack)
 {
-    // Setting a speed button's state from code runs no click handler.
+    // Setting a speed button's state from code runs no click handler. A bit
+    // whose button is already up changes nothing: a settings acknowledge
+    // without a pending write does not reload the editor.
     if (ack & cbStoreInputCalibration)
         SpeedButton_ADCalBeiras->SetDown(false);
     if (ack & cbWriteOutputCalibration)
         SpeedButton_WriteOutputCalibrationToQM->SetDown(false);
-    if (ack & cbWriteSettings) {
+    if ((ack & cbWriteSettings) && SpeedButton_WriteSettings->Down()) {
         SpeedButton_WriteSettings->SetDown(false);
         SpeedButton_ReadSettings->SetDown(true);
     }

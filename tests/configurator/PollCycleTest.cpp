@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QTabBar>
 #include <cmath>
 #include <limits>
 
@@ -270,6 +271,94 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     Answer(a);
     EXPECT_FALSE(form->SpeedButton_FRAMTorlesReset->Down());
     EXPECT_TRUE(form->SpeedButton_Reset->Down());
+
+    // A settings acknowledge while the write button is up neither presses the
+    // read button nor reloads the editor over what the user typed.
+    ASSERT_FALSE(form->SpeedButton_WriteSettings->Down());
+    ASSERT_FALSE(form->SpeedButton_ReadSettings->Down());
+    form->Edit_InputLow->SetText("7");
+    a.AckBits = cbWriteSettings;
+    Answer(a);
+    AwaitFreshDecode();
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Edit_InputLow->Text(), "7");
+}
+
+TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValues)
+{
+    StartEnglish({"/kelnor"});
+    QTabBar* bar = form->PageControl1->tabBar();
+    const auto clickTab = [&](TTabSheet* page) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page->PageIndex()).center());
+        ASSERT_EQ(form->PageControl1->ActivePage(), page);
+    };
+    const auto next = [&] {
+        AwaitFreshDecode();
+        return LastRequest();
+    };
+
+    form->TrackBar_OutCheck->SetPosition(7);
+    clickTab(form->TabSheet_KimenetEllenorzes);
+    TInstrumentRequest r = next();
+    EXPECT_EQ(r.DirectControl, 255);
+    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "255");
+    EXPECT_EQ(r.OutputCheckPercent, 35);
+    EXPECT_EQ(r.PWMForce, 0);
+
+    clickTab(form->TabSheet_InputCalibration);
+    r = next();
+    EXPECT_EQ(r.DirectControl, 0);
+    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "0");
+    EXPECT_EQ(r.PWMForce, 1); // no PWM value yet
+
+    clickTab(form->TabSheet_Test);
+    form->RadioGroup_GainForceCH->SetItemIndex(1);
+    r = next();
+    EXPECT_EQ(r.GainForce, 0x40); // no gain forced, channel CH1
+    form->RadioGroup_GainForce->SetItemIndex(6);
+    form->RadioGroup_MereshatarForce->SetItemIndex(7);
+    form->RadioGroup_DividerForce->SetItemIndex(3);
+    for (int i = 0; i < 7; ++i) {
+        form->Low[std::size_t(i)] = -1000 * (i + 1);
+        form->High[std::size_t(i)] = 1000 * (i + 1) + 7;
+    }
+    form->uOut4mA = 111;
+    form->uOut20mA = 2222;
+    form->uOut2V = 33333;
+    form->uOut10V = 65534;
+    r = next();
+    EXPECT_EQ(r.GainForce, 0xE0);
+    EXPECT_EQ(r.RangeForce, 0x86);
+    EXPECT_EQ(r.DividerForce, 0x82);
+    const int32_t lows[] = {r.Low1, r.Low2, r.Low3, r.Low4, r.Low5, r.Low6, r.Low7};
+    const int32_t highs[] = {r.High1, r.High2, r.High3, r.High4, r.High5, r.High6, r.High7};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(lows[i], -1000 * (i + 1)) << i;
+        EXPECT_EQ(highs[i], 1000 * (i + 1) + 7) << i;
+    }
+    EXPECT_EQ(std::tuple(r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V), std::tuple(111, 2222, 33333, 65534));
+
+    // Back on the Settings page: forces off and the restart command.
+    clickTab(form->TabSheet_Uzemmod);
+    r = next();
+    EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.RangeForce, r.PWMForce, r.DirectControl),
+              std::tuple(0, 0, 0, 0, 0));
+    EXPECT_EQ(r.CommandBits & cbRestart, cbRestart);
+}
+
+TEST_F(PollCycle, ClosingThePortEndsTheCycle)
+{
+    StartEnglish();
+    AwaitFreshDecode();
+    ASSERT_TRUE(Shown(form->PageControl1));
+    form->MB1->OpenButton()->Click(); // Close
+    ASSERT_FALSE(form->MB1->MBPortOpen());
+    const std::size_t n = sim().RequestCount();
+    QTest::qWait(500);
+    EXPECT_EQ(sim().RequestCount(), n);
+    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+                                                      form->Label_KeszulekAltipus})
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
 }
 
 TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
