@@ -96,6 +96,36 @@ TEST(TrackBar, PageKeysMoveByThePageSize)
     EXPECT_EQ(t.Position(), 12);
 }
 
+// A click on the bar gives it the focus before its change handler runs, so
+// a handler that acts only for the user sees the user's move.
+TEST(TrackBar, AClickFocusesTheBarBeforeItsChangeHandler)
+{
+    QWidget window;
+    window.resize(300, 60);
+    TTrackBar t(&window);
+    t.setGeometry(10, 10, 280, 33);
+    t.SetRange(0, 100);
+    bool focusedInHandler = false;
+    int changes = 0;
+    t.OnChange = [&] {
+        ++changes;
+        focusedInHandler = t.Focused();
+    };
+    TEdit other(&window);
+    other.setGeometry(10, 45, 50, 14);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 5000));
+    ASSERT_FALSE(t.Focused());
+    // Pressed on the bar's channel, right of the thumb: one page up.
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(t.width() - 20, 12));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(focusedInHandler);
+    EXPECT_EQ(t.Position(), 2);
+}
+
 TEST(TrackBar, OnChangeFollowsEveryRealChange)
 {
     TTrackBar t;
