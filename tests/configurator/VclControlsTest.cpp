@@ -9,6 +9,7 @@
 
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,9 +101,18 @@ TEST(TrackBar, PageKeysMoveByThePageSize)
 // a handler that acts only for the user sees the user's move.
 TEST(TrackBar, AClickFocusesTheBarBeforeItsChangeHandler)
 {
+    struct Probe : TTrackBar {
+        using TTrackBar::TTrackBar;
+        QRect Channel()
+        {
+            QStyleOptionSlider opt;
+            initStyleOption(&opt);
+            return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        }
+    };
     QWidget window;
     window.resize(300, 60);
-    TTrackBar t(&window);
+    Probe t(&window);
     t.setGeometry(10, 10, 280, 33);
     t.SetRange(0, 100);
     bool focusedInHandler = false;
@@ -120,7 +130,7 @@ TEST(TrackBar, AClickFocusesTheBarBeforeItsChangeHandler)
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 5000));
     ASSERT_FALSE(t.Focused());
     // Pressed on the bar's channel, right of the thumb: one page up.
-    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(t.width() - 20, 12));
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(t.width() - 20, t.Channel().center().y()));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(focusedInHandler);
     EXPECT_EQ(t.Position(), 2);
