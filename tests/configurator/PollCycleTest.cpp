@@ -137,6 +137,42 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_EQ(form->Label_MertHomersekletMin->Caption(), "-200.0");
              EXPECT_EQ(form->Label_Uzemorak->Caption(), "0 hours  00 minutes.");
          }},
+        {"every other label and bar",
+         [](TInstrumentAnswer& a) {
+             a.GainCH0 = 3;
+             a.GainCH1 = 4;
+             a.uDivider = 2;
+             a.uADSamples = 1234;
+             a.ErrorNumber = 17;
+             a.PWMValue = 5;
+             a.Ram1Source = 0;
+             a.Ram2Source = 4;
+             a.ADCAvg0 = -8388607;
+             a.ADCAvg1 = 838861;
+             a.ScaleFraction = 1.5f;
+         },
+         [&] {
+             EXPECT_EQ(form->Label_ErositesCH0->Caption(), "3");
+             EXPECT_EQ(form->Label_ErositesCH1->Caption(), "4");
+             EXPECT_EQ(form->Label_uDivider->Caption(), "2");
+             EXPECT_EQ(form->Label_uADSamples->Caption(), "1234");
+             EXPECT_EQ(form->Label_ErrorNumber->Caption(), "17");
+             EXPECT_EQ(form->Label_PWMErtek->Caption(), " 5");
+             EXPECT_EQ(form->Label_PWMErtek2->Caption(), " 5");
+             EXPECT_DOUBLE_EQ(form->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
+             EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("RAM 1. terület"));
+             EXPECT_EQ(form->Label_RAM2AdatForras->Caption(), QString::fromUtf8("GYÁRI ALAPADATOK"));
+             EXPECT_EQ(form->Label_ADErtekAtlagolt->Caption(), "-8 388 607");
+             EXPECT_EQ(form->Label_ADErtekAtlagolt2->Caption(), "0 838 861");
+             EXPECT_EQ(form->FADCAvg0, -8388607);
+             EXPECT_EQ(form->FADCAvg1, 838861);
+             EXPECT_DOUBLE_EQ(form->MBarGraph_ADSzurt->MBGValue(), -1.0);
+             EXPECT_DOUBLE_EQ(form->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->MBarGraph_AD2->MBGValue(), -12345.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 1.5); // drawn full
+             EXPECT_EQ(form->Label_iTypeOfInstrument->Caption(), "0");
+         }},
         {"millivolt range, voltage output",
          [](TInstrumentAnswer& a) {
              a.InputRange = 1;
