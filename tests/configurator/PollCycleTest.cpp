@@ -45,6 +45,10 @@ TEST_F(PollCycle, FirstRequestCarriesTheDesignValuesAndEveryRequestIsCommandOne)
         EXPECT_EQ(r.id, 0);
         EXPECT_EQ(r.data.size(), 102u);
     }
+    // Each request waits its 50 ms after the previous exchange ended (a lower
+    // bound only, with room for a timer that fires a little early).
+    for (std::size_t i = 1; i < log.size(); ++i)
+        EXPECT_GE(log[i].receivedAt - log[i - 1].receivedAt, std::chrono::milliseconds(45)) << i;
     TInstrumentRequest expected;
     expected.uOut20mA = 65535;
     expected.uOut10V = 65535;
