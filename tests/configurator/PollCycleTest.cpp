@@ -247,7 +247,12 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     a.Ram1Source = 200;
     a.uTypeOfInstrument = 7;
     a.ModbusBaud = 250;
+    a.InputType = 0;
+    a.OutputType = 255;
+    a.OutputInitial = std::numeric_limits<float>::max();
+    form->SpeedButton_ReadSettings->Click(); // the editor takes the answer too
     Answer(a);
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
     EXPECT_EQ(form->Label_ErrorNumber->Caption(), "255");
     EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "--.-");
     EXPECT_EQ(form->Label_Input->Caption(), "????");
