@@ -15,5 +15,12 @@ public:
 
     int Position() const { return value(); }
     void SetPosition(int p) { setValue(qBound(minimum(), p, maximum())); }
-    void SetRange(int min, int max) { setRange(min, max); }
+    // A position outside the new range moves to its nearer end (a plain
+    // QProgressBar would drop its value instead).
+    void SetRange(int min, int max)
+    {
+        const int position = value();
+        setRange(min, max);
+        setValue(qBound(minimum(), position, maximum()));
+    }
 };

@@ -4,6 +4,7 @@
 #include "GroupBox.h"
 #include "Memo.h"
 #include "PageControl.h"
+#include "ProgressBar.h"
 #include "RadioGroup.h"
 #include "TrackBar.h"
 
@@ -95,6 +96,21 @@ TEST(TrackBar, PageKeysMoveByThePageSize)
     t.SetPageSize(10);
     QTest::keyClick(&t, Qt::Key_PageUp);
     EXPECT_EQ(t.Position(), 12);
+}
+
+TEST(ProgressBar, PositionStaysWithinTheRange)
+{
+    TProgressBar p;
+    EXPECT_EQ(p.Position(), 0);
+    p.SetPosition(150);
+    EXPECT_EQ(p.Position(), 100);
+    p.SetPosition(50);
+    p.SetRange(0, 20); // the position moves to the new end
+    EXPECT_EQ(p.Position(), 20);
+    p.SetRange(30, 40);
+    EXPECT_EQ(p.Position(), 30);
+    p.SetPosition(-5);
+    EXPECT_EQ(p.Position(), 30);
 }
 
 // A click on the bar gives it the focus before its change handler runs, so
