@@ -17,7 +17,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QGroupBox>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -25,6 +24,7 @@
 #include <optional>
 
 #include "Colors.h"
+#include "GroupBox.h"
 
 class TTimer;
 class TLabel;
@@ -161,7 +161,7 @@ struct TMBStoredProperties {
     std::optional<uint8_t> MBNumberOfStopByteInStringMode;
 };
 
-class TMB : public QGroupBox {
+class TMB : public TGroupBox {
     Q_OBJECT
 public:
     // Sizes of the fixed buffers.
@@ -389,7 +389,6 @@ public:
 private:
 
     // ---- Panel and statistics (MB_panel.cpp) ------------------------------
-    void paintEvent(QPaintEvent* e) override;
     void CreateControls();
     void SecondTimerTick();
     void FirstTickInit();

@@ -2,8 +2,6 @@
 // speed graph, request history and the bit-rate display.
 #include "MB.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 #include <initializer_list>
 
@@ -164,38 +162,6 @@ void TMB::CreateControls()
     // request history where they overlap.
     for (QWidget* w : std::initializer_list<QWidget*>{FPortList, FRefreshButton, FBaudCombo, FOpenPanel, FClearButton})
         w->raise();
-}
-
-// The group box: filled with its colour (it hides what lies under it), an
-// etched frame whose top edge runs through the middle of the caption line,
-// and the caption at x = 8 on its own background.
-void TMB::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QColor face = ToQColor(clBtnFace);
-    p.fillRect(rect(), face);
-    const QFontMetrics fm(font());
-    const int h = fm.height();
-    const int w = width(), bottom = height();
-    const auto frame = [&p](int left, int top, int right, int bottomEdge, const QColor& c) {
-        // Border of the rectangle [left, right) x [top, bottomEdge).
-        if (right - left < 1 || bottomEdge - top < 1)
-            return;
-        p.fillRect(QRect(left, top, right - left, 1), c);
-        p.fillRect(QRect(left, bottomEdge - 1, right - left, 1), c);
-        p.fillRect(QRect(left, top, 1, bottomEdge - top), c);
-        p.fillRect(QRect(right - 1, top, 1, bottomEdge - top), c);
-    };
-    frame(1, h / 2, w, bottom, ToQColor(clBtnHighlight));
-    frame(0, h / 2 - 1, w - 1, bottom - 1, ToQColor(clBtnShadow));
-    const QString caption = title();
-    if (!caption.isEmpty()) {
-        const QRect textRect(8, 0, fm.horizontalAdvance(caption), h);
-        p.fillRect(textRect, face);
-        p.setFont(font());
-        p.setPen(isEnabled() ? ToQColor(clWindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
-    }
 }
 
 // ---- One-second timer and start-up --------------------------------------------

@@ -30,7 +30,7 @@ QString TMB::GetVersionText()
            QStringLiteral(".");
 }
 
-TMB::TMB(QWidget* owner) : QGroupBox(owner)
+TMB::TMB(QWidget* owner) : TGroupBox(owner)
 {
     setGeometry(0, 0, 157, 145);
     setMinimumSize(157, 145);
