@@ -3,6 +3,7 @@
 // elsewhere, vanished devices and resource use over many opens.
 #include "MB.h"
 #include "PtyPeer.h"
+#include "SerialTestSupport.h"
 #include "SerialPort.h"
 #include "SerialRate.h"
 
@@ -16,10 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QThread>
 
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,61 +29,9 @@ struct TMBTestAccess {
     static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
 };
 
+using namespace serialtest;
+
 namespace {
-
-class ExtraPorts {
-public:
-    explicit ExtraPorts(const QStringList& paths)
-    {
-        if (const char* old = std::getenv("MB_EXTRA_PORTS"))
-            old_ = old, hadOld_ = true;
-        setenv("MB_EXTRA_PORTS", paths.join(':').toLocal8Bit().constData(), 1);
-    }
-    ~ExtraPorts()
-    {
-        if (hadOld_)
-            setenv("MB_EXTRA_PORTS", old_.c_str(), 1);
-        else
-            unsetenv("MB_EXTRA_PORTS");
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
-
-int CountEntries(const char* dir)
-{
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (const dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                ++n;
-        closedir(d);
-    }
-    return n;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-template <typename Pred>
-bool WaitFor(Pred done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QString Path(const PtyPeer& p) { return QString::fromLocal8Bit(p.SlavePath().c_str()); }
 

@@ -2,17 +2,14 @@
 // ordered writes and the port thread's hand-over.
 #include "PortThread.h"
 #include "PtyPeer.h"
+#include "SerialTestSupport.h"
 #include "SerialPort.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
-#include <cstdlib>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -20,66 +17,7 @@
 #include <unistd.h>
 
 using namespace mbserial;
-
-namespace {
-
-// Sets MB_EXTRA_PORTS for the lifetime of the object.
-class ExtraPorts {
-public:
-    explicit ExtraPorts(const std::string& value)
-    {
-        if (const char* old = std::getenv("MB_EXTRA_PORTS"))
-            old_ = old, hadOld_ = true;
-        setenv("MB_EXTRA_PORTS", value.c_str(), 1);
-    }
-    ~ExtraPorts()
-    {
-        if (hadOld_)
-            setenv("MB_EXTRA_PORTS", old_.c_str(), 1);
-        else
-            unsetenv("MB_EXTRA_PORTS");
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
-
-int CountEntries(const char* dir)
-{
-    int n = 0;
-    if (DIR* d = opendir(dir)) {
-        while (const dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                ++n;
-        closedir(d);
-    }
-    return n;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Processes events until `done` holds or `timeoutMs` passes.
-template <typename Pred>
-bool WaitFor(Pred done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-}  // namespace
+using namespace serialtest;
 
 TEST(SerialProbe, ExtraPortsFollowTheFamiliesInTheirOrder)
 {
