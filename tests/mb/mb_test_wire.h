@@ -1,15 +1,25 @@
-// A test-side encoder of the link's frames, written independently of the
-// component, and a fixture that opens a TMB on a write sink.
+// Byte lists, a test-side encoder of the link's frames (written independently
+// of the component) and a fixture that opens a TMB on a write sink.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 
 #include "mb_test_access.h"
 
 namespace mbtest {
+
+// A byte array written as a list of byte values.
+inline QByteArray Bytes(std::initializer_list<int> list)
+{
+    QByteArray a;
+    for (int b : list)
+        a.append(char(b));
+    return a;
+}
 
 inline uint16_t Crc16(const QByteArray& bytes)
 {

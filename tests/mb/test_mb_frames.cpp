@@ -11,18 +11,6 @@
 
 using namespace mbtest;
 
-namespace {
-
-QByteArray Bytes(std::initializer_list<int> list)
-{
-    QByteArray a;
-    for (int b : list)
-        a.append(char(b));
-    return a;
-}
-
-} // namespace
-
 TEST(MBCrc, KnownVectors)
 {
     struct Case {
