@@ -349,9 +349,12 @@ private:
     void ResetReceiver();
     void AcceptBinaryFrame();
     void AcceptASCIIFrame();
+    // Copies the assembled frame to FRxFrame; `overhead` bytes of it are not
+    // data (5 binary, 6 ASCII).
+    void AcceptAssembledFrame(int overhead);
     void AcceptRawData();
-    // After an ASCII frame has been taken: the assembled bytes are cleared
-    // (the receiver reset without touching MBStatusNow), so that a stray ";"
+    // Clears the assembled bytes (the receiver reset without touching
+    // MBStatusNow). Also run after a frame has been taken, so that a stray ";"
     // cannot take the same frame twice.
     void ForgetAssembledFrame();
     // The port error state: transmit lamp out, stnPortError, stClosedPort,
@@ -367,6 +370,9 @@ private:
 
     // ---- Master engine (MB_master.cpp) ------------------------------------
     void StartTransfer();
+    // The first send of a transfer. A port that fails ends the transfer:
+    // busy, stClosedPort and the end event; then false.
+    bool SendFirstFrame();
     void SetMBStatus(TMBStatus status, int32_t code);
     void SetMBStatusNow(TMBStatusNow state);
     void SetMBBusy(bool value);

@@ -483,9 +483,7 @@ void TMB::StoreRXByte(uint8_t b)
 
 void TMB::ResetReceiver()
 {
-    FInASCIIFrame = false;
-    FMBNumberOfReceivedBytes = 0;
-    FMBRxBufferFull = false;
+    ForgetAssembledFrame();
     switch (FMBMode) {
     case modeMaster:
     case modeASCIIMaster:
@@ -507,20 +505,15 @@ void TMB::ForgetAssembledFrame()
     FMBRxBufferFull = false;
 }
 
-void TMB::AcceptBinaryFrame()
-{
-    const int count = FMBNumberOfReceivedBytes;
-    std::memcpy(FRxFrame.data(), FRawBuffer.data(), size_t(count));
-    FMBReceivedDataNumber = uint16_t(count > 5 ? count - 5 : 0);
-    ShowRXCount(FMBReceivedDataNumber);
-    SetRXBufferIndex(1);
-}
+void TMB::AcceptBinaryFrame() { AcceptAssembledFrame(5); }
 
-void TMB::AcceptASCIIFrame()
+void TMB::AcceptASCIIFrame() { AcceptAssembledFrame(6); }
+
+void TMB::AcceptAssembledFrame(int overhead)
 {
     const int count = FMBNumberOfReceivedBytes;
     std::memcpy(FRxFrame.data(), FRawBuffer.data(), size_t(count));
-    FMBReceivedDataNumber = uint16_t(count > 6 ? count - 6 : 0);
+    FMBReceivedDataNumber = uint16_t(count > overhead ? count - overhead : 0);
     ShowRXCount(FMBReceivedDataNumber);
     SetRXBufferIndex(1);
 }

@@ -159,13 +159,8 @@ void TMB::StartTransfer()
     switch (FMBMode) {
     case modeMaster:
     case modeASCIIMaster:
-        SendFrame();
-        if (FMBStatusNow == stnPortError) {
-            SetMBBusy(true);
-            SetMBStatus(stClosedPort, 0);
-            FireMasterEndOfEvent();
+        if (!SendFirstFrame())
             return;
-        }
         SetMBStatusNow(stnSending);
         ++FMBNumberOfTxFrames;
         ShowFrameCounters();
@@ -194,13 +189,8 @@ void TMB::StartTransfer()
     case modeDiagnostic:
     case modeByte:
     case modeString:
-        SendFrame();
-        if (FMBStatusNow == stnPortError) {
-            SetMBBusy(true);
-            SetMBStatus(stClosedPort, 0);
-            FireMasterEndOfEvent();
+        if (!SendFirstFrame())
             return;
-        }
         SetMBStatusNow(stnSending);
         if (FMBMode == modeByte)
             FMBNumberOfTxFrames += FMBDataNumberToSend;
@@ -217,6 +207,17 @@ void TMB::StartTransfer()
         FireMasterEndOfEvent();
         return;
     }
+}
+
+bool TMB::SendFirstFrame()
+{
+    SendFrame();
+    if (FMBStatusNow != stnPortError)
+        return true;
+    SetMBBusy(true);
+    SetMBStatus(stClosedPort, 0);
+    FireMasterEndOfEvent();
+    return false;
 }
 
 void TMB::AnswerTimerTick()
