@@ -175,18 +175,13 @@ void TMB::EnterPortErrorState()
     SetMBBusy(true);
 }
 
-void TMB::SendNibblePair(uint8_t b, int position)
+void TMB::SendWirePair(char first, char second)
 {
     if (!FMBPortOpen) {
         EnterPortErrorState();
         return;
     }
-    uint8_t high = uint8_t(kHighWireByte + (b >> 4));
-    if (position == 0)
-        high |= kStartMarker;
-    else if (position == 1)
-        high |= kEndMarker;
-    const char pair[2] = {char(b & 0x0F), char(high)};
+    const char pair[2] = {first, second};
     try {
         WriteCommString(QByteArray(pair, 2));
         TxLampOn();
@@ -195,20 +190,17 @@ void TMB::SendNibblePair(uint8_t b, int position)
     }
 }
 
-void TMB::SendHexByte(uint8_t b)
+void TMB::SendNibblePair(uint8_t b, int position)
 {
-    if (!FMBPortOpen) {
-        EnterPortErrorState();
-        return;
-    }
-    const char pair[2] = {HexDigit(b >> 4), HexDigit(b)};
-    try {
-        WriteCommString(QByteArray(pair, 2));
-        TxLampOn();
-    } catch (...) {
-        EnterPortErrorState();
-    }
+    uint8_t high = uint8_t(kHighWireByte + (b >> 4));
+    if (position == 0)
+        high |= kStartMarker;
+    else if (position == 1)
+        high |= kEndMarker;
+    SendWirePair(char(b & 0x0F), char(high));
 }
+
+void TMB::SendHexByte(uint8_t b) { SendWirePair(HexDigit(b >> 4), HexDigit(b)); }
 
 uint8_t TMB::HexCharValue(char c)
 {
