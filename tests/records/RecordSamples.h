@@ -65,6 +65,19 @@ inline const Bytes kFirstRequestBytes = {
     0x00, 0x01, 0x02, 0x00,                         // 98 MODBUS protocol, parity, baud, address
 };
 
+// An integer field's value for `seed`, its bytes unlike one another (32-bit
+// values with the top bit set).
+template <typename T>
+T DistinctInteger(uint32_t seed)
+{
+    if constexpr (sizeof(T) == 1)
+        return static_cast<T>(seed);
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(seed * 0x0101u + 0x0100u);
+    else
+        return static_cast<T>(0x80000000u | (seed * 0x01010101u + 0x00030201u));
+}
+
 // Every field distinct, so that a swapped, shifted or byte-reversed field shows.
 inline TInstrumentRequest DistinctRequest()
 {
@@ -74,12 +87,8 @@ inline TInstrumentRequest DistinctRequest()
         using T = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<T, float>)
             field = static_cast<float>(seed) + 0.25f;
-        else if constexpr (sizeof(T) == 1)
-            field = static_cast<T>(seed);
-        else if constexpr (sizeof(T) == 2)
-            field = static_cast<T>(seed * 0x0101u + 0x0100u);
         else
-            field = static_cast<T>(0x80000000u | (seed * 0x01010101u + 0x00030201u));
+            field = DistinctInteger<T>(seed);
         seed += 3;
     });
     return r;
@@ -93,12 +102,8 @@ inline TInstrumentAnswer DistinctAnswer()
         using T = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<T, float>)
             field = -static_cast<float>(seed) - 0.5f;
-        else if constexpr (sizeof(T) == 1)
-            field = static_cast<T>(seed);
-        else if constexpr (sizeof(T) == 2)
-            field = static_cast<T>(seed * 0x0101u + 0x0100u);
         else
-            field = static_cast<T>(0x80000000u | (seed * 0x01010101u + 0x00030201u));
+            field = DistinctInteger<T>(seed);
         seed += 5;
     });
     return a;
