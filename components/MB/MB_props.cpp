@@ -12,6 +12,17 @@ constexpr int32_t kBitRates[] = {75,   110,   134,   150,   300,   600,    1200,
                                  9600, 14400, 19200, 38400, 57600, 115200, 128000, 230400, 460800, 921600};
 constexpr int kBaudCount = int(sizeof kBitRates / sizeof kBitRates[0]);
 
+// A data block position as the index properties take it: 0 becomes 1, a
+// position past the block its last one.
+uint16_t DataPosition(uint16_t v)
+{
+    if (v == 0)
+        v = 1;
+    if (v > TMB::kMaxDataPosition)
+        v = TMB::kMaxDataPosition;
+    return v;
+}
+
 } // namespace
 
 int32_t MBBaudToBitRate(int value)
@@ -163,23 +174,9 @@ void TMB::SetMBMasterAddressToSlave(uint8_t v)
     FMBMasterAddressToSlave = v;
 }
 
-void TMB::SetMBMBTXDataBufferIndex(uint16_t v)
-{
-    if (v == 0)
-        v = 1;
-    if (v > kMaxDataPosition)
-        v = kMaxDataPosition;
-    FMBMBTXDataBufferIndex = v;
-}
+void TMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = DataPosition(v); }
 
-void TMB::SetMBMBRXDataBufferIndex(uint16_t v)
-{
-    if (v == 0)
-        v = 1;
-    if (v > kMaxDataPosition)
-        v = kMaxDataPosition;
-    FMBMBRXDataBufferIndex = v;
-}
+void TMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = DataPosition(v); }
 
 void TMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = v > kMaxDataPosition ? kMaxDataPosition : v; }
 
