@@ -219,6 +219,12 @@ void TMB::SendFrame()
         return;
     }
     const int n = FMBDataNumberToSend;
+    // The CRC of the first `length` frame bytes, low byte first, behind them.
+    auto putCRC = [this](int length) {
+        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(length));
+        FTxFrame[size_t(length)] = uint8_t(crc);
+        FTxFrame[size_t(length + 1)] = uint8_t(crc >> 8);
+    };
     auto sendBinary = [this](int length) {
         for (int i = 0; i < length; ++i) {
             SendNibblePair(FTxFrame[size_t(i)], i == 0 ? 0 : (i == length - 1 ? 1 : 2));
@@ -266,9 +272,7 @@ void TMB::SendFrame()
         FTxFrame[1] = FMBMasterIDToSlave;
         FTxFrame[2] = FMBMasterCommandToSlave;
         FTxIDLabel->SetCaption(Format000(FMBMasterIDToSlave));
-        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 3));
-        FTxFrame[size_t(n + 3)] = uint8_t(crc);
-        FTxFrame[size_t(n + 4)] = uint8_t(crc >> 8);
+        putCRC(n + 3);
         ShowTXCount();
         sendBinary(n + 5);
         break;
@@ -277,9 +281,7 @@ void TMB::SendFrame()
         FTxFrame[0] = uint8_t(128 + (FMBSlaveOwnAddress & 15));
         FTxFrame[1] = FMBSlaveID;
         FTxFrame[2] = FMBSlaveErrorCode;
-        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 3));
-        FTxFrame[size_t(n + 3)] = uint8_t(crc);
-        FTxFrame[size_t(n + 4)] = uint8_t(crc >> 8);
+        putCRC(n + 3);
         ShowTXCount();
         sendBinary(n + 5);
         break;
@@ -290,9 +292,7 @@ void TMB::SendFrame()
         FTxFrame[2] = FMBMasterCommandToSlave;
         FTxFrame[3] = 0;
         FTxIDLabel->SetCaption(Format000(FMBMasterIDToSlave));
-        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 4));
-        FTxFrame[size_t(n + 4)] = uint8_t(crc);
-        FTxFrame[size_t(n + 5)] = uint8_t(crc >> 8);
+        putCRC(n + 4);
         ShowTXCount();
         if (sendASCII('M', n + 6))
             FInASCIIFrame = false;
@@ -304,9 +304,7 @@ void TMB::SendFrame()
         FTxFrame[2] = FRxFrame[2];
         FTxFrame[3] = FMBSlaveErrorCode;
         FTxIDLabel->SetCaption(Format000(FMBSlaveID));
-        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 4));
-        FTxFrame[size_t(n + 4)] = uint8_t(crc);
-        FTxFrame[size_t(n + 5)] = uint8_t(crc >> 8);
+        putCRC(n + 4);
         ShowTXCount();
         if (sendASCII('S', n + 6))
             ResetReceiver();
