@@ -21,6 +21,9 @@ void TSpeedButton::SetDown(bool down)
 {
     if (FGroupIndex == 0)
         return;
+    // A pressed button of a group that must keep one down stays down.
+    if (!down && isChecked() && !FAllowAllUp)
+        return;
     setChecked(down);
     if (down)
         ReleaseSiblings();

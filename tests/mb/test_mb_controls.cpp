@@ -40,6 +40,8 @@ TEST(SpeedButton, GroupedButtonsToggleAndExcludeSiblingsOnly)
     a.Click();
     a.Click();
     EXPECT_TRUE(a.Down());
+    a.SetDown(false); // nor from code
+    EXPECT_TRUE(a.Down());
     EXPECT_EQ(a.focusPolicy(), Qt::NoFocus);
 }
 
