@@ -1,6 +1,8 @@
 #include "ProfileFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 QString AsciiUpper(const QString& s)
@@ -127,7 +129,10 @@ bool TProfileFile::ValueExists(const QString& section, const QString& key) const
 bool TProfileFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     QStringList lines;
-    Load(lines); // a missing file starts empty
+    // A missing file starts empty; one that exists but cannot be read is
+    // not replaced by a file that holds only this key.
+    if (!Load(lines) && QFileInfo::exists(FFileName))
+        return false;
     qsizetype s, k, last;
     Locate(lines, section, key, s, k, last);
     const QString entry = key + u'=' + value;
@@ -141,11 +146,17 @@ bool TProfileFile::WriteString(const QString& section, const QString& key, const
         lines.append(u'[' + section + u']');
         lines.append(entry);
     }
-    QFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The new content goes to a scratch file that replaces the old one only
+    // when it is complete, so a failing write leaves the file as it was.
+    QSaveFile f(FFileName);
+    f.setDirectWriteFallback(true); // a folder we may not create files in
+    if (!f.open(QIODevice::WriteOnly))
         return false;
     const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
-    if (f.write(data) != data.size())
+    // commit() does not see a failure of the last buffered write: flush first.
+    if (f.write(data) != data.size() || !f.flush()) {
+        f.cancelWriting();
         return false;
-    return f.flush();
+    }
+    return f.commit();
 }

@@ -19,7 +19,7 @@ public:
     // True when the key exists in the section.
     bool ValueExists(const QString& section, const QString& key) const;
     // Sets Section/Key to Value and rewrites the file. Returns false when the
-    // file could not be written; the file is then left as the system left it.
+    // file could not be read or written; it then keeps its former content.
     bool WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

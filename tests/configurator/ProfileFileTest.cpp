@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& name)
@@ -79,6 +83,59 @@ TEST_F(ProfileFileTest, WriteToAnUnwritablePlaceFails)
 {
     TProfileFile ini(dir.filePath("no/such/dir/prog.ini"));
     EXPECT_FALSE(ini.WriteString("Date", "Date", "d"));
+}
+
+// Files written while it lives may not grow beyond limit bytes; such a write
+// fails (EFBIG) instead of raising its signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = FSaved;
+        l.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSavedHandler);
+    }
+
+private:
+    rlimit FSaved{};
+    void (*FSavedHandler)(int) = SIG_DFL;
+};
+
+TEST_F(ProfileFileTest, AWriteThatFailsHalfwayKeepsTheFormerFile)
+{
+    const QByteArray before = "[Com]\nMBLastUsedPort=/dev/ttyS0\n[Access]\nMakerSwitch=/X\n";
+    WriteAll(Name(), before);
+    TProfileFile ini(Name());
+    bool written = true;
+    {
+        FileSizeLimit limit(before.size() + 16);
+        written = ini.WriteString("Language", "GsSelectedLanguage", QString(64, u'x'));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(Name()), before);
+    // Within the limit the same kind of write goes through.
+    EXPECT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "magyar"));
+    EXPECT_EQ(ReadAll(Name()), before + "[Language]\nGsSelectedLanguage=magyar\n");
+}
+
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNotOverwritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const QByteArray before = "[Access]\nMakerSwitch=/X\n";
+    WriteAll(Name(), before);
+    ASSERT_TRUE(QFile::setPermissions(Name(), QFileDevice::WriteOwner));
+    TProfileFile ini(Name());
+    EXPECT_FALSE(ini.WriteString("Date", "Date", "d"));
+    ASSERT_TRUE(QFile::setPermissions(Name(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadAll(Name()), before);
 }
 
 TEST(ProgramEnvironment, IniNameReplacesOrAddsTheExtension)
