@@ -94,8 +94,11 @@ void TForm_Main::FormClose()
 void TForm_Main::LoadIniSettings()
 {
     const TProfileFile ini(IniFileNameFor(ExecutablePath()));
-    const QString makerSwitch = ini.ReadString(QStringLiteral("Access"), QStringLiteral("MakerSwitch"), QString());
-    FMakerSwitch = AsciiUpper(makerSwitch.isEmpty() ? DefaultMakerSwitch : makerSwitch);
+    // The file may name another switch; an empty one opens nothing. The key
+    // is never written.
+    const QString access = QStringLiteral("Access"), makerSwitch = QStringLiteral("MakerSwitch");
+    FMakerSwitch = AsciiUpper(ini.ValueExists(access, makerSwitch) ? ini.ReadString(access, makerSwitch, QString())
+                                                                  : DefaultMakerSwitch);
     MB1->SetMBLastUsedPort(ini.ReadString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), QString()));
     SetLanguage(ini.ReadString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"),
                                QStringLiteral("magyar")));

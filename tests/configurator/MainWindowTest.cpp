@@ -1,15 +1,22 @@
 // The main window without a link: layout, start-up from the settings file,
 // languages, title, access level, activation, close and the page handler.
+#include "LinkFixture.h"
 #include "WindowFixture.h"
 
 #include "FormatFloat.h"
 #include "LanguageTable.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QRadioButton>
 #include "Timer.h"
+
+#include <csignal>
+#include <functional>
+#include <set>
+#include <sys/resource.h>
 
 namespace {
 
@@ -244,6 +251,261 @@ TEST_F(MainWindow, AFailingIniWriteIsIgnored)
     EXPECT_TRUE(QFileInfo(IniPath()).isDir());
 }
 
+TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActivation)
+{
+    Create({"/kelnor"});
+    // The texts were applied while the subtype was still empty, and the
+    // access level waits for the first activation.
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: "));
+    EXPECT_EQ(form->FFormActivateCount, 0);
+    EXPECT_FALSE(form->FMakerAccess);
+    EXPECT_FALSE(form->TabSheet_InputCalibration->TabVisible());
+    EXPECT_TRUE(form->GroupBox_ADCs->isHidden());
+    const auto expectDefaults = [&] {
+        EXPECT_EQ(form->FPWMValue, 0);
+        EXPECT_EQ(form->FPWMForce, 0);
+        EXPECT_EQ(form->FBoardAddress, 255);
+        EXPECT_EQ(form->uOut4mA, 0);
+        EXPECT_EQ(form->uOut20mA, 65535);
+        EXPECT_EQ(form->uOut2V, 0);
+        EXPECT_EQ(form->uOut10V, 65535);
+        EXPECT_EQ(form->FSubtype, "QM4870 V");
+        EXPECT_EQ(form->uTypeOfInstrument, -1);
+        EXPECT_EQ(form->PageControl4->ActivePage(), form->TabSheet_OutCalStep[0]);
+        EXPECT_EQ(form->ListBox_OutputCalibrated->Count(), 0);
+        EXPECT_TRUE(form->SpeedButton_OutputCalibrationBack->isHidden());
+        EXPECT_FALSE(form->SpeedButton_OutputCalibrationNext->isHidden());
+    };
+    expectDefaults();
+    // The handler sets them whatever they held before it.
+    form->FPWMValue = form->FPWMForce = 7;
+    form->FBoardAddress = 3;
+    form->uOut4mA = form->uOut20mA = form->uOut2V = form->uOut10V = 1234;
+    form->FSubtype = "QM4870 M";
+    form->uTypeOfInstrument = 2;
+    form->PageControl4->SetActivePage(form->TabSheet_OutCalStep[4]);
+    form->ListBox_OutputCalibrated->AddItem("4 mA");
+    form->SpeedButton_OutputCalibrationBack->SetVisible(true);
+    form->SpeedButton_OutputCalibrationNext->SetVisible(false);
+    form->FormCreate();
+    expectDefaults();
+}
+
+TEST_F(MainWindow, OnlyAReturnFromAnotherWindowOfTheProgramCountsAsActivation)
+{
+    Start();
+    ASSERT_EQ(form->FFormActivateCount, 1);
+    QWidget other;
+    other.winId();
+    QWidget popup(nullptr, Qt::Popup);
+    popup.winId();
+    QWindow* const mine = form->windowHandle();
+    const struct {
+        const char* what;
+        QWindow* before; // where the focus was in between
+        int activations;
+    } cases[] = {
+        {"another application", nullptr, 0},
+        {"a pop-up list", popup.windowHandle(), 0},
+        {"another window of the program", other.windowHandle(), 1},
+        {"another application, then back", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        const int count = form->FFormActivateCount;
+        form->setWindowTitle("changed");
+        emit qGuiApp->focusWindowChanged(c.before);
+        emit qGuiApp->focusWindowChanged(mine);
+        EXPECT_EQ(form->FFormActivateCount - count, c.activations) << c.what;
+        if (c.activations)
+            EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
+    }
+}
+
+TEST_F(MainWindow, MakerSwitchTextComesFromTheIniWhenTheKeyIsThere)
+{
+    const struct {
+        QByteArray ini;
+        QStringList params;
+        bool maker;
+    } cases[] = {
+        {"", {"/kelnor"}, true},
+        {"[Access]\nOther=1\n", {"/kelnor"}, true},
+        {"[access]\nMAKERSWITCH= /Gyar \n", {"/GYAR"}, true},
+        {"[access]\nMAKERSWITCH= /Gyar \n", {"/kelnor"}, false},
+        // An empty switch is the switch: nothing opens maker access.
+        {"[Access]\nMakerSwitch=\n", {"/kelnor"}, false},
+        {"[Access]\nMakerSwitch=\n", {""}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini.constData());
+        QFile::remove(IniPath());
+        if (!c.ini.isEmpty())
+            WriteIni(c.ini);
+        Start(c.params);
+        EXPECT_EQ(form->FMakerAccess, c.maker);
+    }
+}
+
+TEST_F(MainWindow, AfterTheFirstFailingIniWriteNothingMoreIsWritten)
+{
+    Create();
+    // The port name makes the second write too big for the limit below; the
+    // third alone would fit.
+    form->MB1->SetMBLastUsedPort("/dev/" + QString(200, u'p'));
+    {
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 120;
+        setrlimit(RLIMIT_FSIZE, &small);
+        form->FormClose();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+    }
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.startsWith("[Date]\nDate=")) << ini.constData();
+    EXPECT_FALSE(ini.contains("[Com]")) << ini.constData();
+    EXPECT_FALSE(ini.contains("[Language]")) << ini.constData();
+}
+
+TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
+{
+    Start();
+    using Get = std::function<QString()>;
+    const auto caption = [](auto* c) -> Get { return [c] { return c->Caption(); }; };
+    const auto title = [](QGroupBox* g) -> Get { return [g] { return g->title(); }; };
+    const auto item = [](TRadioGroup* g, int i) -> Get {
+        return [g, i] { return i < g->Count() ? g->Items()[i] : QStringLiteral("<none>"); };
+    };
+    const auto held = [&](int row) -> Get { return [this, row] { return form->LanguageRow(row); }; };
+    QWidget* const sys = form->GroupBox_System;
+    QWidget* const adc = form->GroupBox_ADCs;
+    QWidget* const page = form->TabSheet_Uzemmod;
+    QWidget* const set = form->GroupBox_Settings;
+    QWidget* const mod = form->GroupBox_MODBUSOutputSettings;
+    const struct {
+        int row;
+        QWidget* within; // where the control stands (nullptr: not a control)
+        QWidget* control;
+        Get text;
+    } places[] = {
+        {1, sys, form->GroupBox1, title(form->GroupBox1)},
+        {2, sys, form->Label_EEPROMHiba, caption(form->Label_EEPROMHiba)},
+        {3, sys, form->Label_ADError, caption(form->Label_ADError)},
+        {4, sys, form->Label_ADNincsKalibralva, caption(form->Label_ADNincsKalibralva)},
+        {5, sys, form->Label_KimenetNincsKalibralva, caption(form->Label_KimenetNincsKalibralva)},
+        {6, sys, form->Label_ADOverflow, caption(form->Label_ADOverflow)},
+        {7, sys, form->Label_OutputRangeError, caption(form->Label_OutputRangeError)},
+        {8, adc, form->Label30, caption(form->Label30)},
+        {9, adc, form->Label1, caption(form->Label1)},
+        {9, adc, form->Label10, caption(form->Label10)},
+        {10, adc, form->Label24, caption(form->Label24)},
+        {10, adc, form->Label40, caption(form->Label40)},
+        {11, adc, form->Label33, caption(form->Label33)},
+        {12, sys, form->Label7, caption(form->Label7)},
+        {13, sys, form->Label9, caption(form->Label9)},
+        {14, sys, form->GroupBox9, title(form->GroupBox9)},
+        {15, sys, form->Label5, caption(form->Label5)},
+        {16, sys, form->SpeedButton_Reset, caption(form->SpeedButton_Reset)},
+        {17, nullptr, nullptr, [&] { return form->Label_KeszulekAltipus->Caption().chopped(8); }},
+        {18, page, form->TabSheet_Uzemmod, caption(form->TabSheet_Uzemmod)},
+        {18, page, form->GroupBox_Settings, title(form->GroupBox_Settings)},
+        {19, page, form->GroupBox11, title(form->GroupBox11)},
+        {20, page, form->GroupBox10, title(form->GroupBox10)},
+        {21, page, form->GroupBox_Input, title(form->GroupBox_Input)},
+        {22, page, form->GroupBox_Output, title(form->GroupBox_Output)},
+        {23, page, form->GroupBox2, title(form->GroupBox2)},
+        {24, page, form->GroupBox3, title(form->GroupBox3)},
+        {25, set, form->GroupBox_AnalogInputSettings, title(form->GroupBox_AnalogInputSettings)},
+        {26, set, form->GroupBox_AnalogOutputSettings, title(form->GroupBox_AnalogOutputSettings)},
+        {27, set, form->RadioGroup_BemenetTipusa, caption(form->RadioGroup_BemenetTipusa)},
+        {28, set, form->RadioGroup_KimenetTipusa, caption(form->RadioGroup_KimenetTipusa)},
+        {29, set, form->Label4, caption(form->Label4)},
+        {29, set, form->Label15, caption(form->Label15)},
+        {30, set, form->Label11, caption(form->Label11)},
+        {30, set, form->Label32, caption(form->Label32)},
+        {31, set, form->SpeedButton_ReadSettings, caption(form->SpeedButton_ReadSettings)},
+        {32, set, form->Button_GyariAlapSkala, caption(form->Button_GyariAlapSkala)},
+        {33, set, form->SpeedButton_WriteSettings, caption(form->SpeedButton_WriteSettings)},
+        {34, nullptr, nullptr, held(34)},
+        {35, nullptr, nullptr, held(35)},
+        {36, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 0)},
+        {36, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 0)},
+        {37, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 1)},
+        {37, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 1)},
+        {38, nullptr, nullptr, [&] { return form->windowTitle().chopped(28); }},
+        {39, nullptr, nullptr, held(39)},
+        {40, page, form->GroupBox_AnalogInput, title(form->GroupBox_AnalogInput)},
+        {41, page, form->GroupBox_AnalogOutput, title(form->GroupBox_AnalogOutput)},
+        {42, mod, form->RadioGroup_MODBUSProtocol, caption(form->RadioGroup_MODBUSProtocol)},
+        {43, mod, form->RadioGroup_MODBUSParity, caption(form->RadioGroup_MODBUSParity)},
+        {44, mod, form->Label35, caption(form->Label35)},
+        {45, mod, form->Label36, caption(form->Label36)},
+        {46, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 0)},
+        {47, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 1)},
+        {48, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 2)},
+        {49, set, form->GroupBox_MODBUSOutputSettings, title(form->GroupBox_MODBUSOutputSettings)},
+    };
+    std::set<int> rows;
+    for (const auto& p : places)
+        rows.insert(p.row);
+    EXPECT_EQ(rows.size(), std::size_t(LanguageRowCount));
+    EXPECT_EQ(form->windowTitle().right(28), "   V2017-03-20   Tarvel Kft.");
+    EXPECT_EQ(form->Label_KeszulekAltipus->Caption().right(8), "QM4870 V");
+    const struct {
+        TSpeedButton* button;
+        TLanguageColumn column;
+    } languages[] = {{form->SpeedButton_Angol, TLanguageColumn::English},
+                     {form->SpeedButton_Magyar, TLanguageColumn::Hungarian},
+                     {form->SpeedButton_Angol, TLanguageColumn::English}};
+    for (const auto& l : languages) {
+        l.button->Click();
+        for (const auto& p : places) {
+            SCOPED_TRACE(p.row);
+            EXPECT_EQ(p.text(), LanguageText(p.row, l.column));
+            if (p.within)
+                EXPECT_TRUE(p.within == p.control || p.within->isAncestorOf(p.control));
+        }
+    }
+    // Untranslated texts stay as they are.
+    EXPECT_EQ(form->RadioGroup_MODBUSProtocol->Items(), QStringList({"RTU", "ASCII"}));
+    EXPECT_EQ(form->GroupBox_ADCs->title(), "ADCs");
+}
+
+TEST_F(MainWindow, LanguageStepsRunInTheirOrder)
+{
+    Start(); // Hungarian
+    // Snapshots taken when the type groups and the parity group are rebuilt.
+    QStringList atTypes, atParity;
+    const auto snapshot = [&] {
+        return QStringList{form->SpeedButton_WriteSettings->Caption(), form->Label_KeszulekAltipus->Caption(),
+                           form->windowTitle().chopped(28), form->GroupBox_AnalogInput->title(),
+                           form->Label36->Caption(), form->GroupBox_MODBUSOutputSettings->title()};
+    };
+    const auto typeClick = form->RadioGroup_KimenetTipusa->OnClick;
+    form->RadioGroup_KimenetTipusa->OnClick = [&, typeClick] {
+        atTypes = snapshot();
+        if (typeClick)
+            typeClick();
+    };
+    const auto parityClick = form->RadioGroup_MODBUSParity->OnClick;
+    form->RadioGroup_MODBUSParity->OnClick = [&, parityClick] {
+        atParity = snapshot();
+        if (parityClick)
+            parityClick();
+    };
+    form->SpeedButton_Angol->Click();
+    // Rows 33 and 17 come before the type groups, the title and rows 40 to 45
+    // between them and the parity group, row 49 last.
+    EXPECT_EQ(atTypes, QStringList({"Write settings to instrument", "Instrument: QM4870 V",
+                                    QString::fromUtf8("QM4870 V beállító program"), "Bemenetek",
+                                    QString::fromUtf8("Készülékcím:"), "MODBUS kimenet"}));
+    EXPECT_EQ(atParity, QStringList({"Write settings to instrument", "Instrument: QM4870 V",
+                                     "Configuration software for QM4870 V", "Inputs", "Address:",
+                                     "MODBUS kimenet"}));
+}
+
 TEST_F(MainWindow, UserPageSwitchesSetTheForces)
 {
     Start({"/kelnor"});
@@ -303,6 +565,37 @@ TEST_F(MainWindow, ChannelStatisticsFollowTheAveragedReadings)
     feed(5005, -500);
     EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 0.5);
     EXPECT_EQ(form->Label_Min[0]->Caption(), " 5 000");
+}
+
+using ShellWithLink = LinkFixture;
+
+TEST_F(ShellWithLink, CloseShutsThePortFirstThenWritesTheIni)
+{
+    WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n");
+    Start();
+    OpenPort();
+    ASSERT_TRUE(WaitRequests(2));
+    bool closed = false;
+    QByteArray iniAtPortClose;
+    const auto opened = form->MB1->OnMBPortOpenedOrClosed;
+    form->MB1->OnMBPortOpenedOrClosed = [&, opened](bool open) {
+        if (!open) {
+            closed = true;
+            iniAtPortClose = ReadIni();
+        }
+        opened(open);
+    };
+    form->close();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form->MB1->MBPortOpen());
+    EXPECT_FALSE(iniAtPortClose.contains("Date")) << iniAtPortClose.constData();
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.startsWith("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Date]\nDate="))
+        << ini.constData();
+    EXPECT_TRUE(ini.endsWith("\n[Language]\nGsSelectedLanguage=magyar\n")) << ini.constData();
+    // The poll cycle has stopped.
+    const std::size_t sent = sim().RequestCount();
+    EXPECT_FALSE(WaitRequests(sent + 1, 500));
 }
 
 } // namespace
