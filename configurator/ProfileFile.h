@@ -19,7 +19,8 @@ public:
     // True when the key exists in the section.
     bool ValueExists(const QString& section, const QString& key) const;
     // Sets Section/Key to Value and rewrites the file. Returns false when the
-    // file could not be read or written; it then keeps its former content.
+    // file could not be read or written; it then keeps its former content
+    // (unless its folder admits no new file, where it is rewritten in place).
     bool WriteString(const QString& section, const QString& key, const QString& value);
 
 private:
