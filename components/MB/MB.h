@@ -357,8 +357,9 @@ private:
     void AcceptAssembledFrame(int overhead);
     void AcceptRawData();
     // Clears the assembled bytes (the receiver reset without touching
-    // MBStatusNow). Also run after a frame has been taken, so that a stray ";"
-    // cannot take the same frame twice.
+    // MBStatusNow). Also run after a frame has been taken, so that stray
+    // input (a ";", or an end-marked byte whose CRC matches) cannot take the
+    // same frame twice.
     void ForgetAssembledFrame();
     // The port error state: transmit lamp out, stnPortError, stClosedPort,
     // busy. Entered by every sender that finds the port closed or fails.
