@@ -262,6 +262,15 @@ TEST_F(Settings, CollectSettingsClampsTheInputOnly)
         EXPECT_EQ(form->FOutputError, 0.0);
         EXPECT_EQ(form->Edit_InputHigh->Text(), QString::fromLatin1(c.high)); // the edit keeps the text
     }
+    // A typed voltage beyond the limit, reformatted on leaving the edit: the
+    // request carries the limit, the edit keeps showing what was typed.
+    form->RadioGroup_BemenetTipusa->SetItemIndex(1);
+    form->Edit_InputHigh->SetText("200");
+    form->Edit_InputLowExit(form->Edit_InputHigh);
+    ASSERT_EQ(form->Edit_InputHigh->Text(), "200.00");
+    form->CollectSettings();
+    EXPECT_EQ(form->FInputHigh, 125.0);
+    EXPECT_EQ(form->Edit_InputHigh->Text(), "200.00");
 }
 
 TEST_F(Settings, FactoryDefaultsBySubtype)
