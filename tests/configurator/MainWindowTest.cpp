@@ -6,8 +6,10 @@
 #include "FormatFloat.h"
 #include "LanguageTable.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QRadioButton>
@@ -108,8 +110,17 @@ TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
     EXPECT_TRUE(form->MB1->isVisible());
     EXPECT_TRUE(form->SpeedButton_Angol->isVisible());
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: QM4870 V"));
+    const QDate dayBefore = QDate::currentDate();
     form->close();
+    const QDate dayAfter = QDate::currentDate();
     const QString ini = QString::fromUtf8(ReadIni());
+    // The date in the system's short form, three blanks, then the time.
+    const QString dateLine = ini.section(u'\n', 1, 1);
+    const auto shortDate = [](QDate d) {
+        return QStringLiteral("Date=") + QLocale::system().toString(d, QLocale::ShortFormat) + QStringLiteral("   ");
+    };
+    EXPECT_TRUE(dateLine.startsWith(shortDate(dayBefore)) || dateLine.startsWith(shortDate(dayAfter)))
+        << dateLine.toStdString();
     static const QRegularExpression layout(QStringLiteral(
         "^\\[Date\\]\\nDate=\\S.*\\S   \\d\\d:\\d\\d:\\d\\d\\n\\[Com\\]\\nMBLastUsedPort=\\n"
         "\\[Language\\]\\nGsSelectedLanguage=magyar\\n$"));
