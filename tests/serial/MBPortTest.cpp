@@ -131,6 +131,62 @@ TEST(MBPort, ProbeListsPortsHighestFirstAndSelectsTheLastUsedOne)
     }
 }
 
+// Nothing can be opened (the only candidate is held elsewhere): an empty list,
+// no Open, and the remembered port is kept for a later start.
+TEST(MBPort, NoFreePortLeavesTheListEmptyAndKeepsTheLastUsedPort)
+{
+    // This machine's own free ports are held for the moment, as another
+    // program would hold them.
+    std::vector<int> systemHolders;
+    {
+        ExtraPorts none("");
+        for (const std::string& p : mbserial::EnumeratePorts()) {
+            const int fd = ::open(p.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            // Another test's probe may hold the lock for a moment.
+            bool locked = false;
+            for (int tries = 0; tries < 500 && !locked; ++tries) {
+                locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+                if (!locked)
+                    usleep(1000);
+            }
+            if (locked)
+                systemHolders.push_back(fd);
+            else
+                ::close(fd);
+        }
+    }
+    struct CloseAll {
+        std::vector<int>& fds;
+        ~CloseAll()
+        {
+            for (int fd : fds)
+                ::close(fd);
+        }
+    } closeAll{systemHolders};
+
+    PtyPeer held;
+    const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    systemHolders.push_back(holder);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    Bench bench({Path(held)}, QStringLiteral("/dev/ttyUSB7"));
+    ASSERT_TRUE(mbserial::EnumeratePorts().empty());
+    TMB& mb = *bench.mb;
+    EXPECT_EQ(mb.PortList()->Count(), 0);
+    EXPECT_FALSE(mb.OpenButton()->Enabled());
+    EXPECT_EQ(mb.MBLastUsedPort(), "/dev/ttyUSB7");
+
+    // Free again: a refresh lists it, and the unknown remembered port gives way to it.
+    flock(holder, LOCK_UN);
+    mb.RefreshButton()->Click();
+    EXPECT_EQ(mb.PortList()->Items(), QStringList{Path(held)});
+    EXPECT_EQ(mb.PortList()->ItemIndex(), 0);
+    EXPECT_TRUE(mb.OpenButton()->Enabled());
+    EXPECT_EQ(mb.MBLastUsedPort(), Path(held));
+}
+
 TEST(MBPort, OpenSendReceiveAndClose)
 {
     PtyPeer peer;
