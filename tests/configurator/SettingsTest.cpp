@@ -193,6 +193,22 @@ TEST_F(Settings, TypingAndLeavingAnEdit)
     EXPECT_EQ(form->Edit_InputLow->Text(), "3.500");
 }
 
+// A typed "." or "," becomes the decimal separator in each of the four scale
+// edits; everything else is typed as it is.
+TEST_F(Settings, EveryScaleEditTypesTheDecimalSeparator)
+{
+    Start({"/kelnor"});
+    for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
+        SetDecimalSeparator(separator);
+        for (TEdit* e : {form->Edit_InputLow, form->Edit_InputHigh, form->Edit_OutputLow, form->Edit_OutputHigh}) {
+            e->clear();
+            QTest::keyClicks(e, "-1,5.2e3");
+            EXPECT_EQ(e->Text(), QStringLiteral("-1") + separator + u'5' + separator + QStringLiteral("2e3"))
+                << e->objectName().toStdString() << " with " << separator.toLatin1();
+        }
+    }
+}
+
 // Real mouse clicks on the read and write buttons while the caret stands in
 // an edit: the buttons exclude each other, both may be up, and neither takes
 // the focus, so the edit is not left (not reformatted).
