@@ -450,7 +450,7 @@ TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
     ASSERT_TRUE(WaitRequests(first + 3));
     for (std::size_t i = first + 1; i < first + 3; ++i) {
         const TInstrumentRequest r = RequestAt(i);
-        EXPECT_EQ(r.CommandBits, cbWriteSettings);
+        EXPECT_EQ(r.CommandBits, 0x20); // the settings write bit alone
         EXPECT_EQ(r.InputInitial, -10.0f);
         EXPECT_EQ(r.InputEnd, 25.0f);
         EXPECT_EQ(r.OutputEnd, 12.5f);
