@@ -527,11 +527,16 @@ TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
     form->GroupBox_MODBUSOutputSettings->setVisible(true);
     AwaitFreshDecode();
     EXPECT_TRUE(Shown(form->GroupBox_MODBUSOutputSettings));
+    // The editor is not reloaded by a new opening: what the user typed stays.
+    ASSERT_FALSE(form->SpeedButton_ReadSettings->Down());
+    form->Edit_InputLow->SetText("7");
     form->MB1->MBClosePort();
     const std::size_t n = sim().RequestCount();
     form->MB1->OpenButton()->Click();
     ASSERT_TRUE(WaitRequests(n + 2));
     EXPECT_EQ(boxes(), std::tuple(false, false, false));
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Edit_InputLow->Text(), "7");
 }
 
 // Closes the firmware dialog as soon as it is shown, noting what it showed.
