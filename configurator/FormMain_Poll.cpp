@@ -42,7 +42,7 @@ double BarValue(double v)
     return v;
 }
 
-QString DateText(uint16_t year, uint8_t month, uint8_t day)
+QString DateText(uint32_t year, uint32_t month, uint32_t day)
 {
     return FormatFloat(QStringLiteral("0000"), year) + u'-' + FormatFloat(QStringLiteral("00"), month) + u'-' +
            FormatFloat(QStringLiteral("00"), day);
@@ -175,7 +175,7 @@ void TForm_Main::DecodeInstrumentAnswer()
 
         // 1: firmware, then the check
         Label_FormverVerzio->SetCaption(u'V' + DateText(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay));
-        FFirmwareVersion = FirmwareVersionNumber(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay);
+        FFirmwareVersion = FirmwareVersionNumber(a);
         CheckFirmware(); // decoding goes on after it in both outcomes
 
         // 2-5: ADC readings
@@ -226,7 +226,7 @@ void TForm_Main::DecodeInstrumentAnswer()
                                    FormatFloat(QStringLiteral("00"), wt.Minutes) + LanguageRow(35));
 
         // 13: last calibration
-        Label_KalibralasDatuma->SetCaption(a.CalibrationYear != 0
+        Label_KalibralasDatuma->SetCaption(HasCalibrationDate(a)
                                                ? DateText(a.CalibrationYear, a.CalibrationMonth, a.CalibrationDay)
                                                : QStringLiteral("?"));
 
@@ -351,9 +351,7 @@ void TForm_Main::ApplyBoardAndTypes(uint8_t board, uint8_t, uint8_t)
 
 QString TForm_Main::VersionToStr(uint32_t number)
 {
-    return u'V' + FormatFloat(QStringLiteral("0000"), number / 10000) + u'-' +
-           FormatFloat(QStringLiteral("00"), (number % 10000) / 100) + u'-' +
-           FormatFloat(QStringLiteral("00"), number % 100);
+    return u'V' + DateText(number / 10000, (number % 10000) / 100, number % 100);
 }
 
 void TForm_Main::CheckFirmware()
