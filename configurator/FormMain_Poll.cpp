@@ -11,6 +11,7 @@
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
 #include "Label.h"
+#include "LanguageTable.h"
 #include "ListBox.h"
 #include "MBarGraph.h"
 #include "Memo.h"
@@ -367,7 +368,7 @@ void TForm_Main::CheckFirmware()
         memo->Clear();
         const QString range = VersionToStr(kFirstSupportedFirmware) + QStringLiteral(" ... ") +
                               VersionToStr(kLastSupportedFirmware);
-        if (GsSelectedLanguage == QStringLiteral("english")) {
+        if (GsSelectedLanguage == LanguageKeyEnglish) {
             memo->AddLine(QStringLiteral("The firmware of instrument is ") + VersionToStr(FFirmwareVersion));
             memo->AddLine(QString());
             memo->AddLine(QStringLiteral("This configuration software"));
@@ -377,7 +378,7 @@ void TForm_Main::CheckFirmware()
             memo->AddLine(QStringLiteral("Use the appropriate software version"));
             memo->AddLine(QStringLiteral("istead of this software."));
         }
-        if (GsSelectedLanguage == QStringLiteral("magyar")) {
+        if (GsSelectedLanguage == LanguageKeyHungarian) {
             memo->AddLine(QString::fromUtf8("A készülékben lévő förmver verziószáma: ") +
                           VersionToStr(FFirmwareVersion));
             memo->AddLine(QString());

@@ -4,6 +4,7 @@
 
 #include "FormDUTHiba.h"
 #include "Label.h"
+#include "LanguageTable.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
@@ -100,8 +101,7 @@ void TForm_Main::LoadIniSettings()
     FMakerSwitch = AsciiUpper(ini.ValueExists(access, makerSwitch) ? ini.ReadString(access, makerSwitch, QString())
                                                                   : DefaultMakerSwitch);
     MB1->SetMBLastUsedPort(ini.ReadString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), QString()));
-    SetLanguage(ini.ReadString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"),
-                               QStringLiteral("magyar")));
+    SetLanguage(ini.ReadString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), LanguageKeyHungarian));
 }
 
 void TForm_Main::SaveIniSettings()
