@@ -328,7 +328,13 @@ void TMB::SendFrame()
 
 void TMB::ProcessReceivedData(const QByteArray& chunk)
 {
+    // An event handler that closes the port ends the reception: the rest of a
+    // chunk that came in on the open port is not taken, so that no answer is
+    // accepted or reported on a closed port.
+    const bool cameOnOpenPort = FCommActive;
     for (int i = 0; i < chunk.size(); ++i) {
+        if (cameOnOpenPort && !FCommActive)
+            return;
         const uint8_t c = uint8_t(chunk[i]);
         switch (FMBMode) {
         case modeMaster:

@@ -357,17 +357,8 @@ void TMB::DoDataAvailable(uint32_t count)
     if (FCommThread && count > 0)
         got = FCommThread->ReadBytes(s.data(), count);
     s.truncate(qsizetype(got));
-    if (!FCommActive)
-        return;
-    if (FMBMode == modeByte || FMBMode == modeString) {
+    if (FCommActive)
         ProcessReceivedData(s);
-        return;
-    }
-    // The frame receivers take one byte at a time. An event handler that closes
-    // the port ends the reception: the rest of the read is not taken, so that no
-    // answer is accepted or reported on a closed port.
-    for (qsizetype i = 0; i < s.size() && FCommActive; ++i)
-        ProcessReceivedData(QByteArray::fromRawData(s.constData() + i, 1));
 }
 
 void TMB::WriteCommString(const QByteArray& s)
