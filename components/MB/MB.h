@@ -335,8 +335,10 @@ private:
 public:
     static uint16_t CalcCRC16(const uint8_t* data, uint16_t length);
 private:
-    // Two wire bytes in one write, then the transmit lamp; a closed or failing
-    // port enters the port error state instead.
+    // Wire bytes in one write, then (with `lamp`) the transmit lamp; a closed
+    // or failing port enters the port error state instead. Every sender goes
+    // through here.
+    void SendWire(const QByteArray& bytes, bool lamp);
     void SendWirePair(char first, char second);
     void SendNibblePair(uint8_t b, int position);
     void SendHexByte(uint8_t b);

@@ -175,19 +175,25 @@ void TMB::EnterPortErrorState()
     SetMBBusy(true);
 }
 
-void TMB::SendWirePair(char first, char second)
+void TMB::SendWire(const QByteArray& bytes, bool lamp)
 {
     if (!FMBPortOpen) {
         EnterPortErrorState();
         return;
     }
-    const char pair[2] = {first, second};
     try {
-        WriteCommString(QByteArray(pair, 2));
-        TxLampOn();
+        WriteCommString(bytes);
+        if (lamp)
+            TxLampOn();
     } catch (...) {
         EnterPortErrorState();
     }
+}
+
+void TMB::SendWirePair(char first, char second)
+{
+    const char pair[2] = {first, second};
+    SendWire(QByteArray(pair, 2), true);
 }
 
 void TMB::SendNibblePair(uint8_t b, int position)
@@ -234,18 +240,8 @@ void TMB::SendFrame()
         return true;
     };
     auto sendASCII = [this](char startLetter, int length) {
-        auto writeOne = [this](char c) {
-            if (!FMBPortOpen) {
-                EnterPortErrorState();
-                return;
-            }
-            try {
-                WriteCommString(QByteArray(1, c));
-            } catch (...) {
-                EnterPortErrorState();
-            }
-        };
-        writeOne(startLetter);
+        // The start letter and the ";" leave the lamp as it is.
+        SendWire(QByteArray(1, startLetter), false);
         if (FMBStatusNow == stnPortError)
             return false;
         for (int i = 0; i < length; ++i) {
@@ -253,7 +249,7 @@ void TMB::SendFrame()
             if (FMBStatusNow == stnPortError)
                 return false;
         }
-        writeOne(';');
+        SendWire(QByteArray(1, ';'), false);
         return FMBStatusNow != stnPortError;
     };
     auto sendRaw = [this, n]() {

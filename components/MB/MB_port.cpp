@@ -373,15 +373,4 @@ void TMB::WriteCommString(const QByteArray& s)
         FCommThread->WriteBytes(s.constData(), uint32_t(s.size()));
 }
 
-void TMB::SendRawByte(uint8_t b)
-{
-    if (FMBPortOpen) {
-        try {
-            WriteCommString(QByteArray(1, char(b)));
-            TxLampOn();
-            return;
-        } catch (...) {
-        }
-    }
-    EnterPortErrorState();
-}
+void TMB::SendRawByte(uint8_t b) { SendWire(QByteArray(1, char(b)), true); }
