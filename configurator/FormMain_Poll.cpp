@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,17 @@ double BarValue(double v)
         return v > 0 ? 1.0 : -1.0;
     return v;
 }
+
+// The command buttons and the request bit each one sets while it is down, in
+// the order an answer's acknowledge bits release them.
+constexpr std::pair<uint8_t, TSpeedButton* TForm_Main::*> kCommandButtons[] = {
+    {cbStoreInputCalibration, &TForm_Main::SpeedButton_ADCalBeiras},
+    {cbWriteOutputCalibration, &TForm_Main::SpeedButton_WriteOutputCalibrationToQM},
+    {cbWriteSettings, &TForm_Main::SpeedButton_WriteSettings},
+    {cbRestart, &TForm_Main::SpeedButton_Reset},
+    {cbEraseFRAM, &TForm_Main::SpeedButton_FRAMTorlesReset},
+    {cbClearTemperatureMinMax, &TForm_Main::SpeedButton_HomersekletMinMaxTorlese},
+};
 
 QString DateText(uint32_t year, uint32_t month, uint32_t day)
 {
@@ -80,18 +92,9 @@ void TForm_Main::MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString&)
 uint8_t TForm_Main::CommandBitsNow() const
 {
     uint8_t bits = 0;
-    if (SpeedButton_ADCalBeiras->Down())
-        bits |= cbStoreInputCalibration;
-    if (SpeedButton_WriteOutputCalibrationToQM->Down())
-        bits |= cbWriteOutputCalibration;
-    if (SpeedButton_WriteSettings->Down())
-        bits |= cbWriteSettings;
-    if (SpeedButton_Reset->Down())
-        bits |= cbRestart;
-    if (SpeedButton_FRAMTorlesReset->Down())
-        bits |= cbEraseFRAM;
-    if (SpeedButton_HomersekletMinMaxTorlese->Down())
-        bits |= cbClearTemperatureMinMax;
+    for (const auto& [bit, button] : kCommandButtons)
+        if ((this->*button)->Down())
+            bits |= bit;
     return bits;
 }
 
@@ -153,20 +156,17 @@ void TForm_Main::HandleAcknowledge(uint8_t ack)
     // Setting a speed button's state from code runs no click handler. A bit
     // whose button is already up changes nothing: a settings acknowledge
     // without a pending write does not reload the editor.
-    if (ack & cbStoreInputCalibration)
-        SpeedButton_ADCalBeiras->SetDown(false);
-    if (ack & cbWriteOutputCalibration)
-        SpeedButton_WriteOutputCalibrationToQM->SetDown(false);
-    if ((ack & cbWriteSettings) && SpeedButton_WriteSettings->Down()) {
-        SpeedButton_WriteSettings->SetDown(false);
-        SpeedButton_ReadSettings->SetDown(true);
+    for (const auto& [bit, member] : kCommandButtons) {
+        if (!(ack & bit))
+            continue;
+        TSpeedButton* button = this->*member;
+        if (bit != cbWriteSettings) {
+            button->SetDown(false);
+        } else if (button->Down()) {
+            button->SetDown(false);
+            SpeedButton_ReadSettings->SetDown(true);
+        }
     }
-    if (ack & cbRestart)
-        SpeedButton_Reset->SetDown(false);
-    if (ack & cbEraseFRAM)
-        SpeedButton_FRAMTorlesReset->SetDown(false);
-    if (ack & cbClearTemperatureMinMax)
-        SpeedButton_HomersekletMinMaxTorlese->SetDown(false);
 }
 
 void TForm_Main::DecodeInstrumentAnswer()

@@ -22,11 +22,6 @@ inline constexpr uint8_t cbEraseFRAM = 0x08;
 inline constexpr uint8_t cbClearTemperatureMinMax = 0x02;
 // 0x01 and 0x04 are never set and ignored in answers.
 
-// The acknowledge bits in the order an answer releases their buttons.
-inline constexpr std::array<uint8_t, 6> kAcknowledgeOrder{
-    cbStoreInputCalibration, cbWriteOutputCalibration, cbWriteSettings,
-    cbRestart,               cbEraseFRAM,              cbClearTemperatureMinMax};
-
 // ---------------------------------------------------------------------------
 // Status flags of an answer (a set bit means the condition holds)
 // ---------------------------------------------------------------------------
