@@ -434,6 +434,8 @@ public:
     // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
     static QString SpeedValueText(uint32_t v);
 private:
+    // Text of the ID labels: three digits with leading zeros ("007").
+    static QString IDLabelText(uint8_t v);
 
     // ---- Port and port thread (MB_port.cpp) -------------------------------
     // Defined in MB_port.cpp, which may add members here.

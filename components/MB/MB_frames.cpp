@@ -16,8 +16,6 @@ char HexDigit(int v) { return "0123456789ABCDEF"[v & 0x0F]; }
 
 bool IsUpperHexDigit(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-QString Format000(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
-
 } // namespace
 
 // ---- Transmit data block --------------------------------------------------
@@ -267,7 +265,7 @@ void TMB::SendFrame()
         FTxFrame[0] = uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0));
         FTxFrame[1] = FMBMasterIDToSlave;
         FTxFrame[2] = FMBMasterCommandToSlave;
-        FTxIDLabel->SetCaption(Format000(FMBMasterIDToSlave));
+        FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
         putCRC(n + 3);
         ShowTXCount();
         sendBinary(n + 5);
@@ -287,7 +285,7 @@ void TMB::SendFrame()
         FTxFrame[1] = FMBMasterIDToSlave;
         FTxFrame[2] = FMBMasterCommandToSlave;
         FTxFrame[3] = 0;
-        FTxIDLabel->SetCaption(Format000(FMBMasterIDToSlave));
+        FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
         putCRC(n + 4);
         ShowTXCount();
         if (sendASCII('M', n + 6))
@@ -299,7 +297,7 @@ void TMB::SendFrame()
         FTxFrame[1] = FMBSlaveID;
         FTxFrame[2] = FRxFrame[2];
         FTxFrame[3] = FMBSlaveErrorCode;
-        FTxIDLabel->SetCaption(Format000(FMBSlaveID));
+        FTxIDLabel->SetCaption(IDLabelText(FMBSlaveID));
         putCRC(n + 4);
         ShowTXCount();
         if (sendASCII('S', n + 6))

@@ -8,8 +8,6 @@
 
 namespace {
 
-QString Format000(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
-
 bool IsMasterMode(TMBMode m) { return m == modeMaster || m == modeASCIIMaster; }
 
 } // namespace
@@ -301,6 +299,6 @@ void TMB::MasterAcceptedASCIIFrame()
         SetMBStatus(stOK, 0);
     SetMBStatusNow(stnReady);
     SetMBBusy(false);
-    FRxIDLabel->SetCaption(Format000(FRxFrame[1]));
+    FRxIDLabel->SetCaption(IDLabelText(FRxFrame[1]));
     FireMasterEndOfEvent();
 }

@@ -277,6 +277,8 @@ void TMB::ClearRXRaw()
     FMBRxBufferFull = false;
 }
 
+QString TMB::IDLabelText(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
+
 void TMB::ShowTXCount() { FTxCountLabel->SetCaption(CountText(FMBDataNumberToSend)); }
 
 void TMB::ShowRXCount(uint16_t n) { FRxCountLabel->SetCaption(CountText(n)); }
