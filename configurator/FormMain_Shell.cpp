@@ -97,9 +97,8 @@ void TForm_Main::LoadIniSettings()
     const TProfileFile ini(IniFileNameFor(ExecutablePath()));
     // The file may name another switch; an empty one opens nothing. The key
     // is never written.
-    const QString access = QStringLiteral("Access"), makerSwitch = QStringLiteral("MakerSwitch");
-    FMakerSwitch = AsciiUpper(ini.ValueExists(access, makerSwitch) ? ini.ReadString(access, makerSwitch, QString())
-                                                                  : DefaultMakerSwitch);
+    FMakerSwitch =
+        AsciiUpper(ini.ReadString(QStringLiteral("Access"), QStringLiteral("MakerSwitch"), DefaultMakerSwitch));
     MB1->SetMBLastUsedPort(ini.ReadString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), QString()));
     SetLanguage(ini.ReadString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), LanguageKeyHungarian));
 }
