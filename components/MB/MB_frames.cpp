@@ -128,14 +128,12 @@ uint32_t TMB::ReadCardinalFromRX()
 
 int32_t TMB::ReadIntegerFromRX() { return int32_t(ReadCardinalFromRX()); }
 
+// A read past the received data gives the bits 0, which are 0.0.
 float TMB::ReadSingleFromRX()
 {
-    uint8_t b[4];
-    if (!ReadValueFromRX(b, 4))
-        return 0.0f;
-    const uint32_t bits =
-        uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    const uint32_t bits = ReadCardinalFromRX();
     float v;
+    static_assert(sizeof bits == sizeof v);
     std::memcpy(&v, &bits, sizeof v);
     return v;
 }
