@@ -489,8 +489,7 @@ void TMB::ResetReceiver()
 void TMB::ForgetAssembledFrame()
 {
     FInASCIIFrame = false;
-    FMBNumberOfReceivedBytes = 0;
-    FMBRxBufferFull = false;
+    ClearRXRaw();
 }
 
 void TMB::AcceptBinaryFrame() { AcceptAssembledFrame(5); }
