@@ -101,29 +101,29 @@ bool TProfileFile::Load(QStringList& lines) const
     return true;
 }
 
-QString TProfileFile::ReadString(const QString& section, const QString& key,
-                                 const QString& defaultValue) const
+std::optional<QString> TProfileFile::Find(const QString& section, const QString& key) const
 {
     QStringList lines;
     if (!Load(lines))
-        return defaultValue;
+        return std::nullopt;
     qsizetype s, k, last;
     Locate(lines, section, key, s, k, last);
     if (k < 0)
-        return defaultValue;
+        return std::nullopt;
     QString kk, value;
     KeyLine(lines[k], kk, value);
     return value;
 }
 
+QString TProfileFile::ReadString(const QString& section, const QString& key,
+                                 const QString& defaultValue) const
+{
+    return Find(section, key).value_or(defaultValue);
+}
+
 bool TProfileFile::ValueExists(const QString& section, const QString& key) const
 {
-    QStringList lines;
-    if (!Load(lines))
-        return false;
-    qsizetype s, k, last;
-    Locate(lines, section, key, s, k, last);
-    return k >= 0;
+    return Find(section, key).has_value();
 }
 
 bool TProfileFile::WriteString(const QString& section, const QString& key, const QString& value)

@@ -6,6 +6,7 @@
 // sections are appended at its end.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TProfileFile {
 public:
@@ -25,6 +26,9 @@ public:
 
 private:
     bool Load(QStringList& lines) const;
+    // Value of Section/Key with surrounding blanks removed; nothing when the
+    // file, the section or the key is missing.
+    std::optional<QString> Find(const QString& section, const QString& key) const;
     QString FFileName;
 };
 
