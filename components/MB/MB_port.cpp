@@ -135,12 +135,7 @@ public:
     }
 
     // Reads up to count bytes; returns the number really read.
-    uint32_t ReadBytes(char* buffer, uint32_t count)
-    {
-        if (count == 0)
-            return 0;
-        return uint32_t(FComHandle.Read(buffer, count));
-    }
+    uint32_t ReadBytes(char* buffer, uint32_t count) { return uint32_t(FComHandle.Read(buffer, count)); }
 
     // Writes after every earlier write; what the driver does not take now
     // goes out as the line drains. Returns the number of bytes accepted.
@@ -342,8 +337,7 @@ void TMB::CloseComm()
     FCommThread = nullptr;
     if (!thread)
         return;
-    thread->FOnDataAvailable = nullptr;
-    thread->StopThread();
+    thread->StopThread();  // unbinds the data callback first
     thread->WaitFor();  // serves hand-overs posted meanwhile; the port is closed on return
     delete thread;
 }
