@@ -369,7 +369,7 @@ void TForm_Main::CreateSettingsPage()
     GroupBox_Settings = MakeGroup(page, "GroupBox_Settings", 8, 240, 713, 225, QStringLiteral("Settings"));
     const QStringList types{QStringLiteral("Current"), QStringLiteral("Voltage")};
     const auto makeScaleBox = [&](const char* name, const QString& title, TRadioGroup*& radio, const char* radioName,
-                                  const QString& radioCaption, std::array<const char*, 8> names,
+                                  const QString& radioCaption, std::array<const char*, 6> names,
                                   std::array<TLabel**, 4> labels, std::array<TEdit**, 2> edits) {
         QGroupBox* g = MakeGroup(GroupBox_Settings, name, 8, 16, 233, 201, title);
         radio = MakeRadioGroup(g, radioName, 8, 16, 217, 65, radioCaption, types, 0);
@@ -385,14 +385,14 @@ void TForm_Main::CreateSettingsPage()
         "GroupBox_AnalogInputSettings", QStringLiteral("Input"), RadioGroup_BemenetTipusa, "RadioGroup_BemenetTipusa",
         QStringLiteral("Input signal"),
         {"Label4", "Edit_InputLow", "Label_InputLowMertekegyseg", "Label11", "Edit_InputHigh",
-         "Label_InputHighMertekegyseg", "", ""},
+         "Label_InputHighMertekegyseg"},
         {&Label4, &Label_InputLowMertekegyseg, &Label11, &Label_InputHighMertekegyseg},
         {&Edit_InputLow, &Edit_InputHigh});
     GroupBox_AnalogOutputSettings = makeScaleBox(
         "GroupBox_AnalogOutputSettings", QStringLiteral("Output"), RadioGroup_KimenetTipusa,
         "RadioGroup_KimenetTipusa", QStringLiteral("Output signal"),
         {"Label15", "Edit_OutputLow", "Label_OutputLowMertekegyseg", "Label32", "Edit_OutputHigh",
-         "Label_OutputHighMertekegyseg", "", ""},
+         "Label_OutputHighMertekegyseg"},
         {&Label15, &Label_OutputLowMertekegyseg, &Label32, &Label_OutputHighMertekegyseg},
         {&Edit_OutputLow, &Edit_OutputHigh});
     GroupBox_AnalogOutputSettings->move(248, 16);
