@@ -125,9 +125,7 @@ void TForm_Main::UpdateWindowTitle()
 
 void TForm_Main::CheckAccessSwitch()
 {
-    FMakerAccess = false;
-    if (HasMakerSwitch(CommandLineParameters(), FMakerSwitch))
-        FMakerAccess = true;
+    FMakerAccess = HasMakerSwitch(CommandLineParameters(), FMakerSwitch);
     ApplyAccessLevel();
 }
 
