@@ -38,24 +38,28 @@ void TForm_Main::Edit_OutputLowExit(TEdit* sender)
     sender->SetText(FormatFloat(OutputEditPattern(), v));
 }
 
-void TForm_Main::RadioGroup_BemenetTipusaClick()
+namespace {
+// The unit labels of a scale follow its type group: "mA" for the current
+// item, "V" for the voltage item; with no type selected they stay.
+void ShowScaleUnit(const TRadioGroup* type, TLabel* lowUnit, TLabel* highUnit)
 {
-    const int i = RadioGroup_BemenetTipusa->ItemIndex();
+    const int i = type->ItemIndex();
     if (i == 0 || i == 1) {
         const QString unit = i == 0 ? QStringLiteral("mA") : QStringLiteral("V");
-        Label_InputLowMertekegyseg->SetCaption(unit);
-        Label_InputHighMertekegyseg->SetCaption(unit);
+        lowUnit->SetCaption(unit);
+        highUnit->SetCaption(unit);
     }
+}
+} // namespace
+
+void TForm_Main::RadioGroup_BemenetTipusaClick()
+{
+    ShowScaleUnit(RadioGroup_BemenetTipusa, Label_InputLowMertekegyseg, Label_InputHighMertekegyseg);
 }
 
 void TForm_Main::RadioGroup_KimenetTipusaClick()
 {
-    const int i = RadioGroup_KimenetTipusa->ItemIndex();
-    if (i == 0 || i == 1) {
-        const QString unit = i == 0 ? QStringLiteral("mA") : QStringLiteral("V");
-        Label_OutputLowMertekegyseg->SetCaption(unit);
-        Label_OutputHighMertekegyseg->SetCaption(unit);
-    }
+    ShowScaleUnit(RadioGroup_KimenetTipusa, Label_OutputLowMertekegyseg, Label_OutputHighMertekegyseg);
 }
 
 void TForm_Main::Button_GyariAlapSkalaClick()
