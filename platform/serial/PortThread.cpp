@@ -151,12 +151,6 @@ bool PortThread::Start(int fd, EventHandler handler)
     return true;
 }
 
-void PortThread::SetHandler(EventHandler handler)
-{
-    std::lock_guard<std::mutex> lk(core_->m);
-    core_->handler = std::move(handler);
-}
-
 void PortThread::SignalStop()
 {
     {

@@ -40,8 +40,6 @@ public:
     // Starts the thread on `fd` (not owned). Returns false when already started or invalid.
     bool Start(int fd, EventHandler handler);
     bool IsStarted() const { return thread_.joinable(); }
-    // Replaces the handler; an empty handler makes hand-overs do nothing.
-    void SetHandler(EventHandler handler);
 
     // Signals the stop without waiting.
     void SignalStop();
