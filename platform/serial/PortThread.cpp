@@ -36,6 +36,25 @@ void Drain(int eventFd)
     } while (n < 0 && errno == EINTR);
 }
 
+// Writes from `data` for as long as the driver takes bytes. Returns the number
+// taken, or -1 when the device refuses output (a vanished device).
+ssize_t WriteWhileTaken(int fd, const uint8_t* data, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, data + done, count - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        else
+            return -1;
+    }
+    return ssize_t(done);
+}
+
 }  // namespace
 
 struct PortThread::Core : std::enable_shared_from_this<Core> {
@@ -199,19 +218,11 @@ void PortThread::Write(const void* data, size_t count)
     if (c.outHead == c.out.size() && c.fd >= 0) {
         c.out.clear();
         c.outHead = 0;
-        while (count > 0) {
-            const ssize_t n = ::write(c.fd, p, count);
-            if (n > 0) {
-                p += n;
-                count -= size_t(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-                break;
-            } else {
-                return;  // the device refuses output: nothing of it is kept
-            }
-        }
+        const ssize_t n = WriteWhileTaken(c.fd, p, count);
+        if (n < 0)
+            return;  // the device refuses output: nothing of it is kept
+        p += n;
+        count -= size_t(n);
     }
     if (count == 0)
         return;
@@ -224,17 +235,9 @@ void PortThread::FlushOutput()
 {
     Core& c = *core_;
     std::lock_guard<std::mutex> lk(c.outMutex);
-    while (c.outHead < c.out.size()) {
-        const ssize_t n = ::write(c.fd, c.out.data() + c.outHead, c.out.size() - c.outHead);
-        if (n > 0) {
-            c.outHead += size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
-        } else {
-            c.outHead = c.out.size();  // device gone: drop what is left
-        }
+    if (c.outHead < c.out.size()) {
+        const ssize_t n = WriteWhileTaken(c.fd, c.out.data() + c.outHead, c.out.size() - c.outHead);
+        c.outHead = n < 0 ? c.out.size() : c.outHead + size_t(n);  // device gone: drop what is left
     }
     if (c.outHead == c.out.size()) {
         c.out.clear();
