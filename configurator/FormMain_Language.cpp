@@ -4,12 +4,13 @@
 
 #include "Button.h"
 #include "Label.h"
-#include <QGroupBox>
 #include "LanguageTable.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+
+#include <QGroupBox>
 
 QString TForm_Main::LanguageRow(int row) const
 {
@@ -31,15 +32,17 @@ void ReplaceItems(TRadioGroup* group, const QStringList& items)
 void TForm_Main::SetLanguage(const QString& name)
 {
     GsSelectedLanguage = AsciiLower(name);
+    const auto loadColumn = [this](TLanguageColumn column) {
+        for (int row = 1; row <= LanguageRowCount; ++row)
+            FTexts[row] = LanguageText(row, column);
+    };
     if (GsSelectedLanguage == LanguageKeyEnglish) {
         SpeedButton_Angol->SetDown(true);
-        for (int row = 1; row <= LanguageRowCount; ++row)
-            FTexts[row] = LanguageText(row, TLanguageColumn::English);
+        loadColumn(TLanguageColumn::English);
     }
     if (GsSelectedLanguage == LanguageKeyHungarian) {
         SpeedButton_Magyar->SetDown(true);
-        for (int row = 1; row <= LanguageRowCount; ++row)
-            FTexts[row] = LanguageText(row, TLanguageColumn::Hungarian);
+        loadColumn(TLanguageColumn::Hungarian);
     }
     const auto& t = FTexts;
 
