@@ -49,6 +49,16 @@ TLabel* NewLabel(QWidget* parent, const QFont* font, TAlignment alignment, bool 
     return l;
 }
 
+// Lights a lamp for 50 ms from now: a lamp that is lit already stays lit
+// for a new full period.
+void LightLamp(TLabel* lamp, TTimer* timer)
+{
+    timer->SetEnabled(false);
+    lamp->SetColor(kLampLit);
+    timer->SetInterval(50);
+    timer->SetEnabled(true);
+}
+
 QString CountText(uint32_t n) { return n > 999 ? QStringLiteral(">1k") : QString::number(n); }
 
 } // namespace
@@ -201,21 +211,9 @@ void TMB::FirstTickInit()
 
 // ---- Lamps ----------------------------------------------------------------------
 
-void TMB::TxLampOn()
-{
-    FTxLampTimer->SetEnabled(false);
-    FTxLamp->SetColor(kLampLit);
-    FTxLampTimer->SetInterval(50);
-    FTxLampTimer->SetEnabled(true);
-}
+void TMB::TxLampOn() { LightLamp(FTxLamp, FTxLampTimer); }
 
-void TMB::RxLampOn()
-{
-    FRxLampTimer->SetEnabled(false);
-    FRxLamp->SetColor(kLampLit);
-    FRxLampTimer->SetInterval(50);
-    FRxLampTimer->SetEnabled(true);
-}
+void TMB::RxLampOn() { LightLamp(FRxLamp, FRxLampTimer); }
 
 void TMB::TxLampOff() { FTxLamp->SetColor(clBtnFace); }
 void TMB::RxLampOff() { FRxLamp->SetColor(clBtnFace); }
