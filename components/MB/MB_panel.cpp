@@ -80,8 +80,7 @@ void TMB::CreateControls()
 
     FPortList = new TListBox(this);
     FPortList->setObjectName(QStringLiteral("FPortList"));
-    QFont listFont = ArialFont();
-    FPortList->setFont(listFont);
+    FPortList->setFont(arial);
     FPortList->SetItemHeight(13);
     FPortList->SetBounds(5, 56, 88, 44);
     FPortList->OnClick = [this] { PortListClick(); };
