@@ -27,34 +27,31 @@ std::optional<double> TextToNumber(const QString& text)
     QByteArray plain;
     qsizetype i = 0;
     const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        plain += char(t[i++].unicode());
-    int mantissaDigits = 0;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-        plain += char(t[i++].unicode());
-        ++mantissaDigits;
-    }
+    const auto takeSign = [&] {
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            plain += char(t[i++].unicode());
+    };
+    // Copies the digits that follow; returns how many there were.
+    const auto takeDigits = [&] {
+        int count = 0;
+        for (; i < n && t[i] >= u'0' && t[i] <= u'9'; ++count)
+            plain += char(t[i++].unicode());
+        return count;
+    };
+    takeSign();
+    int mantissaDigits = takeDigits();
     if (i < n && t[i] == sep) {
         plain += '.';
         ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            plain += char(t[i++].unicode());
-            ++mantissaDigits;
-        }
+        mantissaDigits += takeDigits();
     }
     if (mantissaDigits == 0)
         return std::nullopt;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         plain += 'e';
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            plain += char(t[i++].unicode());
-        int expDigits = 0;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            plain += char(t[i++].unicode());
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        takeSign();
+        if (takeDigits() == 0)
             return std::nullopt;
     }
     if (i != n)
