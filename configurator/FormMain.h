@@ -341,6 +341,8 @@ private:
     void CreateOutputCheckPage();
     void CreateTestPage();
     void ResetOutputCalibrationWizard();
+    // The pages only maker access shows.
+    std::array<TTabSheet*, 4> MakerTabs() const;
     void FocusWindowChanged(QWindow* window);
     uint8_t CommandBitsNow() const;
     void HandleAcknowledge(uint8_t ack);

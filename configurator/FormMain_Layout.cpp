@@ -231,8 +231,7 @@ void TForm_Main::CreateControls()
         MakeSheet(PageControl1, "TabSheet_OutputCalibration", QStringLiteral("Output Calibration"));
     TabSheet_KimenetEllenorzes = MakeSheet(PageControl1, "TabSheet_KimenetEllenorzes", QStringLiteral("Output Check"));
     TabSheet_Test = MakeSheet(PageControl1, "TabSheet_Test", QStringLiteral("Test Page"));
-    for (TTabSheet* t : {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes,
-                         TabSheet_Test})
+    for (TTabSheet* t : MakerTabs())
         t->SetTabVisible(false);
     PageControl1->SetActivePage(TabSheet_Uzemmod);
     PageControl1->setVisible(false);

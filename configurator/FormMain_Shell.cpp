@@ -129,13 +129,16 @@ void TForm_Main::CheckAccessSwitch()
     ApplyAccessLevel();
 }
 
+std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
+{
+    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes, TabSheet_Test};
+}
+
 void TForm_Main::ApplyAccessLevel()
 {
-    TTabSheet* const makerTabs[] = {TabSheet_InputCalibration, TabSheet_OutputCalibration,
-                                    TabSheet_KimenetEllenorzes, TabSheet_Test};
     if (FMakerAccess) {
         Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype + kMakerSuffix);
-        for (TTabSheet* t : makerTabs)
+        for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(true);
         PageControl1->setVisible(true);
         GroupBox_System->setVisible(true);
@@ -143,7 +146,7 @@ void TForm_Main::ApplyAccessLevel()
         GroupBox_ADCs->setVisible(true);
     } else {
         Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype);
-        for (TTabSheet* t : makerTabs)
+        for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(false);
         GroupBox_ADCs->setVisible(false);
     }
