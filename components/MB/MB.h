@@ -330,6 +330,9 @@ private:
     void SetRXBufferIndex(uint16_t v);
     // Stores s value bytes at the write position (the writers' common rule).
     void WriteValueToTX(const uint8_t* bytes, int s);
+    // After a write that ends before position e: the index moves to e and the
+    // data count grows to e - 1, unless e lies past the last position.
+    void EndTXWrite(int e);
     // Reads s value bytes at the read position; false if they are not there.
     bool ReadValueFromRX(uint8_t* bytes, int s);
 public:

@@ -36,13 +36,19 @@ void TMB::WriteValueToTX(const uint8_t* bytes, int s)
         return; // does not fit: dropped whole
     for (int k = 0; k < s; ++k)
         FTxFrame[size_t(p + k + FDataOffset)] = bytes[k];
+    EndTXWrite(e);
+}
+
+void TMB::EndTXWrite(int e)
+{
     if (e <= kMaxDataPosition) {
         FMBMBTXDataBufferIndex = uint16_t(e);
         if (e - 1 > FMBDataNumberToSend)
             FMBDataNumberToSend = uint16_t(e - 1);
     }
-    // e = 8188: the value ends exactly at the last position; the bytes stay
-    // but neither the index nor the data count moves.
+    // e = 8188: the write ends exactly at the last position; the bytes stay,
+    // the data count does not move and the index stays where the writer left
+    // it.
 }
 
 void TMB::WriteByteToTX(uint8_t v) { WriteValueToTX(&v, 1); }
@@ -82,11 +88,7 @@ void TMB::WriteStringToTX(const QByteArray& s)
         ++FMBMBTXDataBufferIndex;
     }
     FTxFrame[size_t(FMBMBTXDataBufferIndex + FDataOffset)] = 0;
-    if (e <= kMaxDataPosition) {
-        FMBMBTXDataBufferIndex = uint16_t(e);
-        if (e - 1 > FMBDataNumberToSend)
-            FMBDataNumberToSend = uint16_t(e - 1);
-    }
+    EndTXWrite(e);
 }
 
 // ---- Receive data block ---------------------------------------------------
