@@ -13,10 +13,8 @@
 //   FormMain_TestPage.cpp  forces and channel statistics of the test page
 #pragma once
 
-#include "Colors.h"
 #include "MB.h"
 
-#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -25,8 +23,6 @@
 #include <functional>
 
 class TLabel;
-class TPanel;
-class TShape;
 class TButton;
 class TSpeedButton;
 class TImage;
@@ -48,10 +44,11 @@ class TForm_Main : public QWidget {
     Q_OBJECT
 public:
     // Creates the window and all its controls, then runs FormCreate.
-    // dialog: the firmware-mismatch dialog (may be set later).
     explicit TForm_Main(QWidget* parent = nullptr);
     ~TForm_Main() override;
 
+    // The firmware-mismatch dialog; until one is set a refused firmware
+    // shows no dialog.
     void SetFirmwareDialog(TForm_DUTHiba* dialog) { Form_DUTHiba = dialog; }
 
     // What the program does after the firmware-mismatch dialog closes: by
