@@ -47,25 +47,6 @@ void ShowOne(TShape* shown, TColor color, TShape* hidden)
 
 TMBarGraph::TMBarGraph(QWidget* owner) : TPanel(owner)
 {
-    FMBGOrientation = orientationHorizontal;
-    FBarValue = 0.5;
-    FMBGValue = 0.5;
-    FLastBarValue = 0;
-    FMBGMinusColorAt0 = 0xFFFFFF;
-    FMBGMinusColorAt1 = 0xFF0000;
-    FMBGPlusColorAt0 = 0xFFFFFF;
-    FMBGPlusColorAt1 = 0x0000FF;
-    FMBGMode = modeUnsigned;
-    FMBGInverseText = false;
-    FTextOutside = true;
-    FMBGTextPosition = tpAuto;
-    FMBGTextLeft = 0;
-    FMBGTextTop = 0;
-    FMBGText.clear();
-    FMBGValueFrom = FBandFrom = 0.25;
-    FMBGValueTo = FBandTo = 0.75;
-    FLastBandFrom = FLastBandTo = 0;
-
     setObjectName(QStringLiteral("MBarGraph"));
     SetBevelOuter(bvLowered);
     SetWidth(105);
