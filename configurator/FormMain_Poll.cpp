@@ -3,7 +3,6 @@
 // check, and the page handler.
 #include "FormMain.h"
 
-#include "Button.h"
 #include "ComboBox.h"
 #include "FormDUTHiba.h"
 #include "FormatFloat.h"

@@ -2,13 +2,11 @@
 // window title and the access level.
 #include "FormMain.h"
 
-#include "FormDUTHiba.h"
 #include "Label.h"
 #include "LanguageTable.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
-#include "SpeedButton.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
