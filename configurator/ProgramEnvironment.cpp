@@ -3,7 +3,6 @@
 #include "ProfileFile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <optional>
 
 namespace {
