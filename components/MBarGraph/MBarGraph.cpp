@@ -27,12 +27,22 @@ int R(double x)
     return static_cast<int>(Round(x));
 }
 
+// The horizontal layout sets top, left, width, height: always in this order.
 void LayOut(TShape* s, int top, int left, int width, int height)
 {
     s->SetTop(top);
     s->SetLeft(left);
     s->SetWidth(width);
     s->SetHeight(height);
+}
+
+// The vertical layout sets left, top, height, width: always in this order.
+void LayOutUpright(TShape* s, int left, int top, int height, int width)
+{
+    s->SetLeft(left);
+    s->SetTop(top);
+    s->SetHeight(height);
+    s->SetWidth(width);
 }
 
 // Colour, show this one, hide the other: always in this order.
@@ -66,10 +76,8 @@ TMBarGraph::TMBarGraph(QWidget* owner) : TPanel(owner)
     FMinusBar->SetVisible(false);
     FHorzStart = 1;
     FHorzZero = R((w - 1) / 2.0);
-    FMinusBar->SetTop(1);
-    FMinusBar->SetLeft(FHorzZero + R(-(FHorzZero - FHorzStart)));
-    FMinusBar->SetWidth(FHorzZero - FMinusBar->Left());
-    FMinusBar->SetHeight(h - 2);
+    const int minusLeft = FHorzZero + R(-(FHorzZero - FHorzStart));
+    LayOut(FMinusBar, 1, minusLeft, FHorzZero - minusLeft, h - 2);
 
     FPlusBar = new TShape(this);
     FPlusBar->SetPenColor(clBlack);
@@ -235,10 +243,8 @@ void TMBarGraph::RedrawSigned(bool changed, double v)
         FHorzPlusStart = FHorzZero + 3;
         FHorzEnd = w - 1;
         if (changed && v < 0) {
-            FMinusBar->SetTop(1);
-            FMinusBar->SetLeft(FHorzZero + R((FHorzZero - FHorzStart) * v));
-            FMinusBar->SetWidth(FHorzZero - FMinusBar->Left());
-            FMinusBar->SetHeight(h - 2);
+            const int left = FHorzZero + R((FHorzZero - FHorzStart) * v);
+            LayOut(FMinusBar, 1, left, FHorzZero - left, h - 2);
             ShowOne(FMinusBar, InterpolateColor(FMBGMinusColorAt0, FMBGMinusColorAt1, -v), FPlusBar);
         }
         if (changed && v > 0) {
@@ -256,27 +262,19 @@ void TMBarGraph::RedrawSigned(bool changed, double v)
         FVertMinusStart = FVertZero + 3;
         FVertEnd = h - 1;
         if (changed && v < 0) {
-            FMinusBar->SetLeft(1);
-            FMinusBar->SetTop(FVertMinusStart);
-            FMinusBar->SetHeight(R((FVertMinusStart - FVertEnd) * v));
-            FMinusBar->SetWidth(w - 2);
+            LayOutUpright(FMinusBar, 1, FVertMinusStart, R((FVertMinusStart - FVertEnd) * v), w - 2);
             ShowOne(FMinusBar, InterpolateColor(FMBGMinusColorAt0, FMBGMinusColorAt1, -v), FPlusBar);
         }
         if (changed && v > 0) {
-            FPlusBar->SetLeft(1);
-            FPlusBar->SetTop(FVertStart + R((1 - v) * (FVertZero - FVertStart)));
-            FPlusBar->SetHeight(R((FVertZero - FVertStart) * v));
-            FPlusBar->SetWidth(w - 2);
+            LayOutUpright(FPlusBar, 1, FVertStart + R((1 - v) * (FVertZero - FVertStart)),
+                          R((FVertZero - FVertStart) * v), w - 2);
             ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
         }
         if (v == 0) {
             FPlusBar->SetVisible(false);
             FMinusBar->SetVisible(false);
         }
-        FZeroMark->SetLeft(1);
-        FZeroMark->SetTop(FVertZero + 1);
-        FZeroMark->SetHeight(FVertMinusStart - FVertZero - 2);
-        FZeroMark->SetWidth(w - 2);
+        LayOutUpright(FZeroMark, 1, FVertZero + 1, FVertMinusStart - FVertZero - 2, w - 2);
     }
 }
 
@@ -306,10 +304,8 @@ void TMBarGraph::RedrawUnsigned(bool changed, double v)
             FPlusBar->SetVisible(false);
         }
         if (changed && v > 0) {
-            FPlusBar->SetLeft(1);
-            FPlusBar->SetTop(FVertStart + R((1 - v) * (FVertEnd - FVertStart)));
-            FPlusBar->SetHeight(R((FVertEnd - FVertStart) * v));
-            FPlusBar->SetWidth(w - 2);
+            LayOutUpright(FPlusBar, 1, FVertStart + R((1 - v) * (FVertEnd - FVertStart)),
+                          R((FVertEnd - FVertStart) * v), w - 2);
             ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
         }
     }
