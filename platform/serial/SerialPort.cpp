@@ -42,12 +42,7 @@ int OpenTerminal(const std::string& path, int& error)
         return -1;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
-        error = ENOTTY;
-        ::close(fd);
-        return -1;
-    }
-    if (!isatty(fd)) {
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd)) {
         error = ENOTTY;
         ::close(fd);
         return -1;
