@@ -290,7 +290,7 @@ void TMB::OpenButtonClick()
         FOpenButton->SetCaption(QStringLiteral("Open"));
         CloseComm();
     }
-    FTryLabel->SetVisible(FTryDisplayVisible && FMBPortOpen);
+    SetTryDisplayVisible(FTryDisplayVisible); // the try label follows the port
     if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
         OnMBPortOpenedOrClosed(FMBPortOpen);
 }
