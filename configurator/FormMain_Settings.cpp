@@ -96,21 +96,16 @@ void TForm_Main::ApplyInstrumentType()
 {
     if (uTypeOfInstrument == FAppliedInstrumentType)
         return;
-    if (uTypeOfInstrument == kInstrumentTypeAnalog) {
-        GroupBox_AnalogOutputSettings->setVisible(true);
-        GroupBox_AnalogOutput->setVisible(true);
-        GroupBox_MODBUSOutputSettings->setVisible(false);
+    // An unknown subtype shows neither output and keeps the subtype name.
+    const bool analog = uTypeOfInstrument == kInstrumentTypeAnalog;
+    const bool modbus = uTypeOfInstrument == kInstrumentTypeModbus;
+    GroupBox_AnalogOutputSettings->setVisible(analog);
+    GroupBox_AnalogOutput->setVisible(analog);
+    GroupBox_MODBUSOutputSettings->setVisible(modbus);
+    if (analog)
         FSubtype = QStringLiteral("QM4870 V");
-    } else if (uTypeOfInstrument == kInstrumentTypeModbus) {
-        GroupBox_AnalogOutputSettings->setVisible(false);
-        GroupBox_AnalogOutput->setVisible(false);
-        GroupBox_MODBUSOutputSettings->setVisible(true);
+    else if (modbus)
         FSubtype = QStringLiteral("QM4870 M");
-    } else {
-        GroupBox_AnalogOutputSettings->setVisible(false);
-        GroupBox_AnalogOutput->setVisible(false);
-        GroupBox_MODBUSOutputSettings->setVisible(false);
-    }
     ApplyAccessLevel();
     FAppliedInstrumentType = uTypeOfInstrument;
 }
