@@ -67,7 +67,6 @@ public:
 
     // Frames that were started and then dropped.
     std::size_t Rejected() const { return rejected_; }
-    bool InFrame() const { return inFrame_; }
     void Reset();
 
 private:

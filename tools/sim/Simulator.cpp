@@ -484,12 +484,6 @@ void Simulator::ScriptReplies(const std::vector<Reply>& replies)
     d->script.insert(d->script.end(), replies.begin(), replies.end());
 }
 
-void Simulator::ClearScript()
-{
-    std::lock_guard lock(d->m);
-    d->script.clear();
-}
-
 std::size_t Simulator::ScriptedLeft() const
 {
     std::lock_guard lock(d->m);

@@ -114,7 +114,6 @@ public:
     void SetDefaultReply(const Reply& reply);
     void ScriptReply(const Reply& reply);
     void ScriptReplies(const std::vector<Reply>& replies);
-    void ClearScript();
     std::size_t ScriptedLeft() const;
 
     void SetAnswerData(Bytes data);
