@@ -464,6 +464,31 @@ TEST(MBReceive, StraySemicolonAfterAnAsciiAnswerAcceptsNothing)
     EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
 }
 
+// An end event handler that closes the port ends the chunk: a second answer
+// in the same chunk is neither accepted nor reported.
+TEST(MBReceive, AHandlerThatClosesThePortEndsTheChunk)
+{
+    for (const TMBMode mode : {modeMaster, modeASCIIMaster}) {
+        SCOPED_TRACE(int(mode));
+        Link link(mode);
+        link.mb.SetMBMasterAddressToSlave(2);
+        link.mb.OnMBMasterEndOfEvent = [&link](TMBStatus s, QString text) {
+            link.ends.append({s, text});
+            link.mb.MBClosePort();
+        };
+        link.mb.MBSendRequest(0);
+        const QByteArray answer =
+            mode == modeMaster ? BinaryAnswer(2, 0, 0, Bytes({7})) : AsciiAnswer(2, 0, 0, 0, Bytes({7}));
+        TMBTestAccess::Feed(link.mb, answer + answer);
+        ASSERT_EQ(link.ends.size(), 1);
+        EXPECT_EQ(link.ends[0].first, stOK);
+        EXPECT_FALSE(link.mb.MBPortOpen());
+        EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
+        EXPECT_EQ(link.mb.MBNumberOfReceivedBytes(), 0);
+        EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
+    }
+}
+
 TEST(MBReceive, BinaryStartByteOpensAFrame)
 {
     Link link(modeMaster);
