@@ -12,8 +12,6 @@ class TProfileFile {
 public:
     explicit TProfileFile(QString fileName);
 
-    const QString& FileName() const { return FFileName; }
-
     // Value of Section/Key with surrounding blanks removed, or Default when
     // the file, the section or the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
