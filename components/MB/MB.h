@@ -314,6 +314,8 @@ private:
 
     // ---- Properties (MB_props.cpp) -----------------------------------------
     void ModeChanged();
+    static bool IsMasterMode(TMBMode m) { return m == modeMaster || m == modeASCIIMaster; }
+    static bool IsSlaveMode(TMBMode m) { return m == modeSlave || m == modeASCIISlave; }
 
     // ---- Frames, CRC, data blocks, receivers (MB_frames.cpp) ------------------
     void WriteByteToTX(uint8_t v);

@@ -6,12 +6,6 @@
 #include "Timer.h"
 #include "VclMath.h"
 
-namespace {
-
-bool IsMasterMode(TMBMode m) { return m == modeMaster || m == modeASCIIMaster; }
-
-} // namespace
-
 // ---- Status values ----------------------------------------------------------
 
 QString TMB::StatusText(TMBStatus status, int32_t code)

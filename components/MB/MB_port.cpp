@@ -230,14 +230,13 @@ void TMB::ShowPortOpened()
     if (FPortList->ItemIndex() >= 0)
         FPort = FPortList->Item(FPortList->ItemIndex());
     FPortNameLabel->SetCaption(FPort);
-    if (FMBMode == modeSlave || FMBMode == modeASCIISlave) {
+    if (IsSlaveMode(FMBMode)) {
         SetMBStatusNow(stnWaitingForCommand);
         ResetReceiver();
     } else {
         SetMBStatusNow(stnReady);
     }
-    SetMBBusy(!(FMBMode == modeMaster || FMBMode == modeASCIIMaster || FMBMode == modeByte ||
-                FMBMode == modeString));
+    SetMBBusy(!(IsMasterMode(FMBMode) || FMBMode == modeByte || FMBMode == modeString));
     FMBPortOpen = true;
     UpdateControlVisibility();
     SetMBStatus(stOK, 0);
@@ -256,7 +255,7 @@ void TMB::ShowPortClosed()
     SetMBStatus(stClosedPort, 0);
     ShowSpeed();
     UpdateControlVisibility();
-    if ((FMBMode == modeMaster || FMBMode == modeASCIIMaster) && wasBusy)
+    if (IsMasterMode(FMBMode) && wasBusy)
         FireMasterEndOfEvent();
     PushRequestHistory();
     FLastAddress = FMBMasterAddressToSlave;

@@ -257,7 +257,7 @@ void TMB::ModeChanged()
     FMBNumberOfTxFrames = 0;
     ShowFrameCounters();
     SetMBStatus(stOK, 0);
-    if (FMBMode == modeSlave || FMBMode == modeASCIISlave)
+    if (IsSlaveMode(FMBMode))
         SetMBStatusNow(stnWaitingForCommand);
     else
         SetMBStatusNow(stnReady);
