@@ -22,7 +22,6 @@
 
 #include <QDate>
 #include <QGroupBox>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -31,17 +30,6 @@ constexpr uint32_t kFirstSupportedFirmware = 20131128;
 constexpr uint32_t kLastSupportedFirmware = 20170320;
 
 QString Decimal(uint64_t v) { return QString::number(v); }
-
-// A bar value from an instrument reading: a value that is not a number shows
-// as an empty bar, infinities at the ends.
-double BarValue(double v)
-{
-    if (std::isnan(v))
-        return 0.0;
-    if (std::isinf(v))
-        return v > 0 ? 1.0 : -1.0;
-    return v;
-}
 
 // The command buttons and the request bit each one sets while it is down, in
 // the order an answer's acknowledge bits release them.
@@ -255,7 +243,9 @@ void TForm_Main::DecodeInstrumentAnswer()
         ShowOutputValue();
 
         // 21-24
-        MBarGraph_SkalaSzazalek->SetMBGValue(BarValue(a.ScaleFraction));
+        // The bar itself draws a value that is not a number as empty and
+        // infinities at its ends.
+        MBarGraph_SkalaSzazalek->SetMBGValue(a.ScaleFraction);
         uTypeOfInstrument = a.uTypeOfInstrument;
         Label_iTypeOfInstrument->SetCaption(Decimal(a.uTypeOfInstrument));
         FModbusProtocol = a.ModbusProtocol;
