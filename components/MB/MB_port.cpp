@@ -90,11 +90,7 @@ public:
         ResetPortLines();
     }
 
-    ~TCommThread()
-    {
-        FThread.StopAndJoin();
-        FComHandle.Close();
-    }
+    ~TCommThread() { WaitFor(); }
 
     TCommThread(const TCommThread&) = delete;
     TCommThread& operator=(const TCommThread&) = delete;
