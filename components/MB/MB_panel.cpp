@@ -34,10 +34,11 @@ QFont CourierFont() { return PanelFont("Courier New", QFont::Monospace); }
 QFont ArialFont() { return PanelFont("Arial", QFont::SansSerif); }
 
 // A label of the panel; without a font of its own it takes its parent's.
-TLabel* NewLabel(QWidget* parent, const QFont* font, TAlignment alignment, bool transparent, int left, int top,
-                 int width, int height, const QString& caption, bool autoSize = false)
+TLabel* NewLabel(const char* name, QWidget* parent, const QFont* font, TAlignment alignment, bool transparent,
+                 int left, int top, int width, int height, const QString& caption, bool autoSize = false)
 {
     auto* l = new TLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
     l->SetAutoSize(false);
     if (font)
         l->SetFont(*font);
@@ -67,16 +68,11 @@ void TMB::CreateControls()
 {
     const QFont courier = CourierFont();
     const QFont arial = ArialFont();
-    FTxIDLabel = NewLabel(this, &courier, taLeftJustify, true, 12, 13, 28, 13, QStringLiteral("---"));
-    FTxIDLabel->setObjectName(QStringLiteral("FTxIDLabel"));
-    FRxIDLabel = NewLabel(this, &courier, taLeftJustify, true, 12, 26, 28, 13, QStringLiteral("---"));
-    FRxIDLabel->setObjectName(QStringLiteral("FRxIDLabel"));
-    FTxLamp = NewLabel(this, &courier, taLeftJustify, false, 4, 13, 8, 13, QStringLiteral("T"));
-    FTxLamp->setObjectName(QStringLiteral("FTxLamp"));
-    FRxLamp = NewLabel(this, &courier, taLeftJustify, false, 4, 26, 8, 13, QStringLiteral("R"));
-    FRxLamp->setObjectName(QStringLiteral("FRxLamp"));
-    FSpeedLabel = NewLabel(this, nullptr, taLeftJustify, true, 5, 40, 30, 15, QStringLiteral("0"), true);
-    FSpeedLabel->setObjectName(QStringLiteral("FSpeedLabel"));
+    FTxIDLabel = NewLabel("FTxIDLabel", this, &courier, taLeftJustify, true, 12, 13, 28, 13, QStringLiteral("---"));
+    FRxIDLabel = NewLabel("FRxIDLabel", this, &courier, taLeftJustify, true, 12, 26, 28, 13, QStringLiteral("---"));
+    FTxLamp = NewLabel("FTxLamp", this, &courier, taLeftJustify, false, 4, 13, 8, 13, QStringLiteral("T"));
+    FRxLamp = NewLabel("FRxLamp", this, &courier, taLeftJustify, false, 4, 26, 8, 13, QStringLiteral("R"));
+    FSpeedLabel = NewLabel("FSpeedLabel", this, nullptr, taLeftJustify, true, 5, 40, 30, 15, QStringLiteral("0"), true);
 
     FPortList = new TListBox(this);
     FPortList->setObjectName(QStringLiteral("FPortList"));
@@ -115,21 +111,17 @@ void TMB::CreateControls()
     FBaudCombo->SetVisible(false);
     FBaudCombo->OnClick = [this] { BaudComboClick(); };
 
-    FBaudLabel = NewLabel(this, nullptr, taCenter, true, 5, 115, 143, 15, QString());
-    FBaudLabel->setObjectName(QStringLiteral("FBaudLabel"));
+    FBaudLabel = NewLabel("FBaudLabel", this, nullptr, taCenter, true, 5, 115, 143, 15, QString());
     FBaudLabel->SetVisible(false);
-    FTryLabel = NewLabel(this, &courier, taLeftJustify, true, 131, 40, 24, 13, QString());
-    FTryLabel->setObjectName(QStringLiteral("FTryLabel"));
+    FTryLabel = NewLabel("FTryLabel", this, &courier, taLeftJustify, true, 131, 40, 24, 13, QString());
     FTryLabel->SetVisible(false);
-    FTxFramesLabel = NewLabel(this, &arial, taRightJustify, false, 68, 13, 85, 13, QStringLiteral("0 F"));
-    FTxFramesLabel->setObjectName(QStringLiteral("FTxFramesLabel"));
-    FRxFramesLabel = NewLabel(this, &arial, taRightJustify, false, 68, 26, 85, 13, QStringLiteral("0 F"));
-    FRxFramesLabel->setObjectName(QStringLiteral("FRxFramesLabel"));
-    FStatusLabel =
-        NewLabel(this, &arial, taCenter, false, 2, 103, 149, 13, QStringLiteral("Last status: Closed Port"));
-    FStatusLabel->setObjectName(QStringLiteral("FStatusLabel"));
-    FHistoryLabel = NewLabel(this, &arial, taRightJustify, true, 6, 129, 145, 13, QString());
-    FHistoryLabel->setObjectName(QStringLiteral("FHistoryLabel"));
+    FTxFramesLabel =
+        NewLabel("FTxFramesLabel", this, &arial, taRightJustify, false, 68, 13, 85, 13, QStringLiteral("0 F"));
+    FRxFramesLabel =
+        NewLabel("FRxFramesLabel", this, &arial, taRightJustify, false, 68, 26, 85, 13, QStringLiteral("0 F"));
+    FStatusLabel = NewLabel("FStatusLabel", this, &arial, taCenter, false, 2, 103, 149, 13,
+                            QStringLiteral("Last status: Closed Port"));
+    FHistoryLabel = NewLabel("FHistoryLabel", this, &arial, taRightJustify, true, 6, 129, 145, 13, QString());
 
     FOpenPanel = new TPanel(this);
     FOpenPanel->setObjectName(QStringLiteral("FOpenPanel"));
@@ -139,15 +131,13 @@ void TMB::CreateControls()
     FOpenPanel->SetCaption(QString());
     FOpenPanel->SetBounds(5, 56, 88, 44);
     FOpenPanel->SetVisible(false);
-    FPortNameLabel = NewLabel(FOpenPanel, &arial, taCenter, true, 2, 0, 84, 13, QString());
-    FPortNameLabel->setObjectName(QStringLiteral("FPortNameLabel"));
-    FRequestLabel = NewLabel(FOpenPanel, &arial, taCenter, true, 2, 11, 84, 13, QString());
-    FRequestLabel->setObjectName(QStringLiteral("FRequestLabel"));
+    FPortNameLabel = NewLabel("FPortNameLabel", FOpenPanel, &arial, taCenter, true, 2, 0, 84, 13, QString());
+    FRequestLabel = NewLabel("FRequestLabel", FOpenPanel, &arial, taCenter, true, 2, 11, 84, 13, QString());
 
-    FTxCountLabel = NewLabel(this, &courier, taRightJustify, false, 43, 13, 21, 13, QStringLiteral("0"));
-    FTxCountLabel->setObjectName(QStringLiteral("FTxCountLabel"));
-    FRxCountLabel = NewLabel(this, &courier, taRightJustify, false, 43, 26, 21, 13, QStringLiteral("0"));
-    FRxCountLabel->setObjectName(QStringLiteral("FRxCountLabel"));
+    FTxCountLabel =
+        NewLabel("FTxCountLabel", this, &courier, taRightJustify, false, 43, 13, 21, 13, QStringLiteral("0"));
+    FRxCountLabel =
+        NewLabel("FRxCountLabel", this, &courier, taRightJustify, false, 43, 26, 21, 13, QStringLiteral("0"));
 
     FClearButton = new TButton(this);
     FClearButton->setObjectName(QStringLiteral("FClearButton"));
