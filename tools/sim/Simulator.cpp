@@ -363,36 +363,32 @@ bool Simulator::Start(std::string* error)
         return false;
 
     std::string linkMade;
-    if (!d->options.linkPath.empty()) {
-        const std::string& link = d->options.linkPath;
-        struct stat st{};
-        if (::lstat(link.c_str(), &st) == 0) {
-            if (!S_ISLNK(st.st_mode)) {
-                if (error)
-                    *error = link + " exists and is not a symbolic link";
-                ClosePty(pty);
-                return false;
-            }
-            ::unlink(link.c_str());
-        }
-        if (::symlink(pty.slavePath.c_str(), link.c_str()) != 0) {
-            if (error)
-                *error = "symlink " + link + ": " + std::strerror(errno);
-            ClosePty(pty);
-            return false;
-        }
-        linkMade = link;
-    }
-
-    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
+    // Undoes what was made so far; the reason is built before anything here
+    // can change errno.
+    const auto fail = [&](std::string reason) {
         if (error)
-            *error = std::string("eventfd: ") + std::strerror(errno);
+            *error = std::move(reason);
         if (!linkMade.empty())
             ::unlink(linkMade.c_str());
         ClosePty(pty);
         return false;
+    };
+    if (!d->options.linkPath.empty()) {
+        const std::string& link = d->options.linkPath;
+        struct stat st{};
+        if (::lstat(link.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode))
+                return fail(link + " exists and is not a symbolic link");
+            ::unlink(link.c_str());
+        }
+        if (::symlink(pty.slavePath.c_str(), link.c_str()) != 0)
+            return fail("symlink " + link + ": " + std::strerror(errno));
+        linkMade = link;
     }
+
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0)
+        return fail(std::string("eventfd: ") + std::strerror(errno));
 
     {
         std::lock_guard lock(d->m);
