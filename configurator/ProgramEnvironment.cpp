@@ -3,6 +3,7 @@
 #include "ProfileFile.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -45,9 +46,6 @@ bool HasMakerSwitch(const QStringList& parameters, const QString& makerSwitch)
     const QString wanted = AsciiUpper(makerSwitch);
     if (wanted.isEmpty())
         return false;
-    bool found = false;
-    for (const QString& p : parameters) // every parameter is examined
-        if (AsciiUpper(p) == wanted)
-            found = true;
-    return found;
+    return std::any_of(parameters.begin(), parameters.end(),
+                       [&wanted](const QString& p) { return AsciiUpper(p) == wanted; });
 }
