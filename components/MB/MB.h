@@ -359,12 +359,12 @@ private:
     void ResetReceiver();
     void AcceptBinaryFrame();
     void AcceptASCIIFrame();
-    // Copies the assembled frame to FRxFrame; `overhead` bytes of it are not
-    // data (5 binary, 6 ASCII).
+    // Copies the assembled frame to FRxFrame, `overhead` bytes of it not
+    // being data (5 binary, 6 ASCII), and forgets it.
     void AcceptAssembledFrame(int overhead);
     void AcceptRawData();
     // Clears the assembled bytes (the receiver reset without touching
-    // MBStatusNow). Also run after a frame has been taken, so that stray
+    // MBStatusNow). Also run once a frame has been taken, so that stray
     // input (a ";", or an end-marked byte whose CRC matches) cannot take the
     // same frame twice.
     void ForgetAssembledFrame();

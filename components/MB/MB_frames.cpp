@@ -505,6 +505,9 @@ void TMB::AcceptAssembledFrame(int overhead)
     FMBReceivedDataNumber = uint16_t(count > overhead ? count - overhead : 0);
     ShowRXCount(FMBReceivedDataNumber);
     SetRXBufferIndex(1);
+    // Bytes behind the frame must not extend it: with two zero bytes appended
+    // a binary frame would pass its CRC test again.
+    ForgetAssembledFrame();
 }
 
 void TMB::AcceptRawData()

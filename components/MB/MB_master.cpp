@@ -258,9 +258,6 @@ void TMB::MasterAcceptedBinaryFrame()
     RxLampOn();
     FAnswerTimer->SetEnabled(false);
     AcceptBinaryFrame();
-    // Bytes behind the answer must not extend it: with two zero bytes
-    // appended the frame would pass its CRC test again.
-    ForgetAssembledFrame();
     // The answer's ID and command are not compared with the request.
     const uint8_t code = FRxFrame[2];
     if (code > 128) {
@@ -281,7 +278,6 @@ void TMB::MasterAcceptedASCIIFrame()
     RxLampOn();
     FAnswerTimer->SetEnabled(false);
     AcceptASCIIFrame();
-    ForgetAssembledFrame();
     ++FMBNumberOfRxFrames;
     CountFrameForSpeed();
     if (FMBMasterIDToSlave != 0 && FMBMasterIDToSlave != FRxFrame[1])
