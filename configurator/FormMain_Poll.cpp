@@ -79,8 +79,8 @@ void TForm_Main::MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString&)
 uint8_t TForm_Main::CommandBitsNow() const
 {
     uint8_t bits = 0;
-    for (const auto& [bit, button] : kCommandButtons)
-        if ((this->*button)->Down())
+    for (const auto& [bit, member] : kCommandButtons)
+        if ((this->*member)->Down())
             bits |= bit;
     return bits;
 }
