@@ -8,6 +8,9 @@
 
 namespace {
 
+// "0" and "#" are the digit places of a pattern.
+bool IsDigitPlace(QChar c) { return c == '0' || c == '#'; }
+
 std::optional<QChar>& SeparatorOverride()
 {
     static std::optional<QChar> sep;
@@ -78,10 +81,10 @@ QString FormatFloat(const QString& pattern, double value)
     const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
     int intPlaces = 0, places = 0;
     for (QChar c : intPart)
-        if (c == '0' || c == '#')
+        if (IsDigitPlace(c))
             ++intPlaces;
     for (QChar c : fracPart)
-        if (c == '0' || c == '#')
+        if (IsDigitPlace(c))
             ++places;
     if (places > 1000)
         places = 1000; // beyond any double's decimals
@@ -99,7 +102,7 @@ QString FormatFloat(const QString& pattern, double value)
     const int nd = int(intDigits.size());
     int place = 0; // index of the digit place, 0 = leftmost
     for (QChar c : intPart) {
-        if (c != '0' && c != '#') {
+        if (!IsDigitPlace(c)) {
             out += c;
             continue;
         }
@@ -125,7 +128,7 @@ QString FormatFloat(const QString& pattern, double value)
     {
         int k = 0;
         for (QChar c : fracPart) {
-            if (c == '0' || c == '#') {
+            if (IsDigitPlace(c)) {
                 if (k < places && (c == '0' || fracDigits[std::size_t(k)] != '0'))
                     lastSignificant = k;
                 ++k;
@@ -135,7 +138,7 @@ QString FormatFloat(const QString& pattern, double value)
     QString frac;
     int k = 0;
     for (QChar c : fracPart) {
-        if (c == '0' || c == '#') {
+        if (IsDigitPlace(c)) {
             if (k <= lastSignificant && k < places)
                 frac += QChar(fracDigits[std::size_t(k)]);
             ++k;
