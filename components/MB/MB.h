@@ -389,6 +389,8 @@ private:
     void SetMBBusy(bool value);
     void CalcTimeOfSending();
     void RepeatRequest();
+    // Waits the sending time of the request plus MBMasterTimeOut for the answer.
+    void StartAnswerTimer();
     void AnswerTimerTick();
     void DelayTimerTick();
     void SetTryDisplayVisible(bool value);

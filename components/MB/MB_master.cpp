@@ -170,8 +170,7 @@ void TMB::StartTransfer()
         }
         SetMBStatusNow(stnWaitingForAnswer);
         CalcTimeOfSending();
-        FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
-        FAnswerTimer->SetEnabled(true);
+        StartAnswerTimer();
         // The raw receive buffer is emptied after the request has gone out.
         ClearRXRaw();
         return;
@@ -247,6 +246,11 @@ void TMB::RepeatRequest()
     if (FMBStatusNow == stnPortError)
         return; // the try ends here, without an event
     SetMBStatusNow(stnSending);
+    StartAnswerTimer();
+}
+
+void TMB::StartAnswerTimer()
+{
     FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
     FAnswerTimer->SetEnabled(true);
 }
