@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "AsciiText.h"
+
 class TProfileFile {
 public:
     explicit TProfileFile(QString fileName);
@@ -30,8 +32,3 @@ private:
     QString FFileName;
 };
 
-// ASCII-only case folding: only the letters a..z / A..Z change, so that no
-// other character (the Kelvin sign, dotted capitals, ...) folds onto them.
-QString AsciiUpper(const QString& s);
-QString AsciiLower(const QString& s);
-bool AsciiSameText(const QString& a, const QString& b);

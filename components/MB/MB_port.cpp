@@ -3,6 +3,8 @@
 // user-interface thread, and the writes of every mode.
 #include "MB.h"
 
+#include "AsciiText.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <algorithm>
@@ -42,22 +44,6 @@ void EnumerateComPorts(QStringList* list)
         list->append(QString::fromLocal8Bit(p.c_str()));
 }
 
-// Port names compare without regard to ASCII case.
-bool SamePortName(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - u'a' + u'A');
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - u'a' + u'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // Event bits of a serial event, as DispatchCommEvent reads them.
 constexpr uint32_t EV_RXCHAR = 0x0001;
@@ -190,7 +176,7 @@ void TMB::RefreshPortList()
     if (FPortList->Count() > 0) {
         FPortList->SetItemIndex(0);
         for (int i = 0; i < FPortList->Count(); ++i) {
-            if (SamePortName(FPortList->Item(i), FMBLastUsedPort)) {
+            if (AsciiSameText(FPortList->Item(i), FMBLastUsedPort)) {
                 FPortList->SetItemIndex(i);
                 break;
             }
