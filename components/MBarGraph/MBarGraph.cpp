@@ -65,20 +65,11 @@ void TMBarGraph::Redraw(bool force)
     FLastBandTo = FBandTo;
 }
 
-// A value of 0 shows the bar 0 pixels wide; only a negative value hides it.
-void TMBarGraph::RedrawUnsigned(bool changed, double v)
+// A value of 0 shows the unsigned bar 0 pixels wide; only a negative value
+// hides it.
+bool TMBarGraph::ShowsUnsignedBarAt(double v) const
 {
-    ZeroMark()->SetVisible(false);
-    if (MBGOrientation() == orientationHorizontal) {
-        SetHorizontalArea();
-        if (changed && v < 0)
-            HideBars();
-        if (changed && v >= 0)
-            LayOutUnsignedBar(v);
-        TextStep();
-    } else if (MBGOrientation() == orientationVertical) {
-        RedrawUnsignedVertical(changed, v);
-    }
+    return v >= 0;
 }
 
 void TMBarGraph::RedrawFromTo(bool changed, bool force, double v)

@@ -43,9 +43,9 @@ public:
 
 private:
     void Redraw(bool force) override;
-    void RedrawUnsigned(bool changed, double v);
+    bool ShowsUnsignedBarAt(double v) const override;
     void RedrawFromTo(bool changed, bool force, double v);
-    void TextStep();
+    void TextStep() override;
     void MarkFirstDraw();
 
     bool FFirstDraw = false;

@@ -220,29 +220,33 @@ void TMBarGraphBase::RedrawSigned(bool changed, double v)
     }
 }
 
-void TMBarGraphBase::RedrawUnsignedVertical(bool changed, double v)
+void TMBarGraphBase::RedrawUnsigned(bool changed, double v)
 {
-    FVertStart = 1;
-    FVertEnd = Height() - 1;
-    if (changed && v <= 0)
-        HideBars();
-    if (changed && v > 0) {
-        LayOutUpright(FPlusBar, 1, FVertStart + RoundToInt((1 - v) * (FVertEnd - FVertStart)),
-                      RoundToInt((FVertEnd - FVertStart) * v), Width() - 2);
-        ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
+    FZeroMark->SetVisible(false);
+    const int w = Width();
+    const int h = Height();
+
+    if (FMBGOrientation == orientationHorizontal) {
+        FHorzStart = 1;
+        FHorzEnd = w - 1;
+        if (changed && !ShowsUnsignedBarAt(v))
+            HideBars();
+        if (changed && ShowsUnsignedBarAt(v)) {
+            LayOut(FPlusBar, 1, FHorzStart, RoundToInt((FHorzEnd - FHorzStart) * v), h - 2);
+            ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
+        }
+        TextStep();
+    } else if (FMBGOrientation == orientationVertical) {
+        FVertStart = 1;
+        FVertEnd = h - 1;
+        if (changed && v <= 0)
+            HideBars();
+        if (changed && v > 0) {
+            LayOutUpright(FPlusBar, 1, FVertStart + RoundToInt((1 - v) * (FVertEnd - FVertStart)),
+                          RoundToInt((FVertEnd - FVertStart) * v), w - 2);
+            ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
+        }
     }
-}
-
-void TMBarGraphBase::SetHorizontalArea()
-{
-    FHorzStart = 1;
-    FHorzEnd = Width() - 1;
-}
-
-void TMBarGraphBase::LayOutUnsignedBar(double v)
-{
-    LayOut(FPlusBar, 1, FHorzStart, RoundToInt((FHorzEnd - FHorzStart) * v), Height() - 2);
-    ShowOne(FPlusBar, InterpolateColor(FMBGPlusColorAt0, FMBGPlusColorAt1, v), FMinusBar);
 }
 
 void TMBarGraphBase::HideBars()

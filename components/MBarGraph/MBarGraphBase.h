@@ -5,8 +5,10 @@
 //
 // A version derives from TMBarGraphBase, adds its own properties and writes
 // its own Redraw, the one place where it decides what changed and which
-// layout runs. Every setter here stores and then redraws (the value setter
-// unforced, the others forced), as does a resize of the control.
+// layout runs, and its own rules for horizontal unsigned bars: the values
+// that show a bar, and the text step. Every setter here stores and then
+// redraws (the value setter unforced, the others forced), as does a resize
+// of the control.
 //
 // The value keeps what it is given; the drawing uses a copy limited to
 // -1..+1 (a NaN is drawn as 0).
@@ -80,14 +82,18 @@ protected:
     // modeSigned in either orientation: shows the zero mark, lays out the bar
     // of the value's side when changed, hides both at 0, places the zero mark.
     void RedrawSigned(bool changed, double v);
-    // Vertical modeUnsigned: hides the bars at 0 and below, else lays out
-    // the bar growing up from the bottom (when changed).
-    void RedrawUnsignedVertical(bool changed, double v);
-    // Horizontal unsigned area: the plus bar from the left edge, Round((W - 2)
-    // x v) wide, coloured for v, shown; the minus bar hidden.
-    void SetHorizontalArea();
-    void LayOutUnsignedBar(double v);
-    void HideBars();
+    // modeUnsigned: hides the zero mark. Horizontal: when changed, lays out
+    // the bar from the left edge, Round((W - 2) x v) wide, for a value the
+    // version shows a bar for, else hides both bars (they keep their
+    // geometry); then the version's text step. Vertical (no text): when
+    // changed, hides the bars at 0 and below, else lays out the bar growing
+    // up from the bottom.
+    void RedrawUnsigned(bool changed, double v);
+    // The version's rules for horizontal modeUnsigned: whether a value shows
+    // the bar, and the text step that runs on every redraw of such a bar.
+    virtual bool ShowsUnsignedBarAt(double v) const = 0;
+    virtual void TextStep() = 0;
+
     // The label takes a copy of the control's font and the caption, and is
     // placed by MBGTextPosition against the plus bar as it stands, in black
     // or, with MBGInverseText, in the inverse of the bar's colour.
@@ -112,6 +118,7 @@ protected:
 
 private:
     void BarGraphResize(QObject* sender);
+    void HideBars();
 
     TShape* FMinusBar = nullptr;
     TShape* FPlusBar = nullptr;
