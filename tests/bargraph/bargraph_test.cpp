@@ -1,9 +1,8 @@
 // The bar graph: layout of its shapes and label for every mode, the first
 // drawing, loading from a form description, colours and the pixels shown.
-#include "Label.h"
+#include "BarParts.h"
 #include "MBarGraph.h"
 #include "MBarGraphForm.h"
-#include "Shape.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -11,41 +10,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-#include <ostream>
 
 namespace {
-
-struct Geo {
-    int left, top, width, height;
-    bool operator==(const Geo&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Geo& g)
-{
-    return os << "{L " << g.left << ", T " << g.top << ", W " << g.width << ", H " << g.height << "}";
-}
-
-Geo GeoOf(const TShape* s)
-{
-    return {s->Left(), s->Top(), s->Width(), s->Height()};
-}
-
-// The owned children, in the order the control creates them.
-struct Parts {
-    TShape* minus;
-    TShape* plus;
-    TShape* zero;
-    TLabel* label;
-};
-
-Parts PartsOf(TMBarGraph& bar)
-{
-    const auto shapes = bar.findChildren<TShape*>(QString(), Qt::FindDirectChildrenOnly);
-    const auto labels = bar.findChildren<TLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    EXPECT_EQ(shapes.size(), 3);
-    EXPECT_EQ(labels.size(), 1);
-    return {shapes.value(0), shapes.value(1), shapes.value(2), labels.value(0)};
-}
 
 std::unique_ptr<TMBarGraph> MakeBar(int w, int h, TMBGMode mode = modeUnsigned)
 {
