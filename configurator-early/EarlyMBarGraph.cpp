@@ -1,0 +1,76 @@
+#include "EarlyMBarGraph.h"
+
+#include "FormatFloat.h"
+#include "Label.h"
+
+#include <algorithm>
+#include <array>
+
+namespace early {
+
+namespace {
+
+// The number pattern for each count of decimals.
+const std::array<QString, 5> PercentPatterns = {
+    QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"), QStringLiteral("0.000"),
+    QStringLiteral("0.0000"),
+};
+
+constexpr uint8_t MaxDecimals = PercentPatterns.size() - 1;
+
+} // namespace
+
+TMBarGraph::TMBarGraph(QWidget* owner) : TMBarGraphBase(owner) {}
+
+TMBarGraph::~TMBarGraph() = default;
+
+void TMBarGraph::SetMBGMode(TMBGMode value)
+{
+    FMBGMode = value;
+    Redraw(true);
+}
+
+void TMBarGraph::SetMBGShowText(bool value)
+{
+    FMBGShowText = value;
+    TextLabel()->SetVisible(value);
+    Redraw(true);
+}
+
+void TMBarGraph::SetMBGDecimals(uint8_t value)
+{
+    FMBGDecimals = std::min(value, MaxDecimals);
+    Redraw(true);
+}
+
+// A layout that has run takes the value as the last drawn one; nothing is
+// stored when the mode or the orientation names no layout.
+void TMBarGraph::Redraw(bool force)
+{
+    const double v = BarValue();
+    const bool changed = force || v != LastBarValue();
+
+    switch (FMBGMode) {
+    case modeSigned: RedrawSigned(changed, v); break;
+    case modeUnsigned: RedrawUnsigned(changed, v); break;
+    default: return;
+    }
+    if (changed && (MBGOrientation() == orientationHorizontal || MBGOrientation() == orientationVertical))
+        SetLastBarValue(v);
+}
+
+bool TMBarGraph::ShowsUnsignedBarAt(double v) const
+{
+    return v > 0;
+}
+
+void TMBarGraph::TextStep()
+{
+    if (!FMBGShowText)
+        return;
+    const QString& pattern = PercentPatterns[std::min(FMBGDecimals, MaxDecimals)];
+    PlaceText(FormatFloat(pattern, MBGValue() * 100) + QLatin1Char('%'),
+              {.InsideGap = 5, .OutsideGap = 5, .OutsideBelow = 10, .InsideAbove = 20});
+}
+
+} // namespace early
