@@ -405,6 +405,15 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
     EXPECT_EQ(PartsOf(*plain).label->Caption(), "50%");
     EXPECT_TRUE(PartsOf(*plain).label->Visible());
 
+    // A stored 0: the orientation has already drawn the bar at 0.5, so the
+    // hidden bar keeps that geometry and "0%" stands inside its end.
+    early::TMBarGraph* zero = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 100, 105, 17), .MBGValue = 0});
+    const Parts z = PartsOf(*zero);
+    EXPECT_FALSE(z.plus->Visible());
+    EXPECT_EQ(GeoOf(z.plus), (Geo{1, 1, 52, 15}));
+    EXPECT_EQ(z.label->Caption(), "0%");
+    EXPECT_EQ(z.label->Left(), 1 + 52 - 5 - z.label->TextWidth("0%"));
+
     // The scale bar: one decimal.
     early::TMBarGraph* scale = early::LoadMBarGraph(
         &form, {.Name = "MBarGraph_Skala", .Bounds = QRect(0, 40, 249, 17), .MBGValue = 0.3, .MBGDecimals = 1});
