@@ -453,3 +453,20 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
     EXPECT_EQ(s.label->Caption(), "30.0%");
     EXPECT_EQ(s.label->Left(), 1 + 31 + 5);
 }
+
+// A mode this version does not have (the current version's modeFromTo, 2)
+// lays out nothing and leaves the label alone; a known mode draws again.
+TEST_F(EarlyBarGraph, ModeOutsideTheEnumerationDrawsNothing)
+{
+    early::TMBarGraph bar;
+    const Parts p = PartsOf(bar);
+    bar.SetMBGValue(0.5);
+    bar.SetMBGMode(static_cast<early::TMBGMode>(2));
+    bar.SetMBGValue(0.8);
+    bar.SetMBGDecimals(1);
+    EXPECT_EQ(GeoOf(p.plus), (Geo{1, 1, 52, 15}));
+    EXPECT_EQ(p.label->Caption(), "50%");
+    bar.SetMBGMode(early::modeUnsigned);
+    EXPECT_EQ(GeoOf(p.plus), (Geo{1, 1, 82, 15}));  // Round(103 x 0.8)
+    EXPECT_EQ(p.label->Caption(), "80.0%");
+}
