@@ -4,13 +4,20 @@
 // time-outs and retries) and shows link status and statistics.
 //
 // One class; its code is split by concern:
-//   MB_props.cpp   construction, destruction, property setters, SetMBMode,
-//                  loading stored properties
-//   MB_frames.cpp  frames, CRC, data blocks, receivers
-//   MB_master.cpp  master engine, status texts and colours, answer and delay
-//                  timers
-//   MB_panel.cpp   child controls, lamps, counters, speed, speed graph
-//   MB_port.cpp    port list, opening and closing, port thread hand-over
+//   MB_props.cpp       construction, destruction, property setters, loading
+//                      stored properties
+//   MB_modes.cpp       the one table of what each mode does, SetMBMode
+//   MB_frames.cpp      frames, data blocks, wire senders, receivers
+//   MB_status.cpp      status values and texts, busy flag, the start of every
+//                      send, the answer and delay timers
+//   MB_master.cpp      binary and ASCII master
+//   MB_slave.cpp       binary and ASCII slave
+//   MB_diagnostic.cpp  diagnostic listener
+//   MB_raw.cpp         byte and string channel
+//   MB_panel.cpp       child controls, lamps, counters, speed, speed graph
+//   MB_port.cpp        port list, opening and closing, port thread hand-over
+// CRC, nibble pairs and the data block rules come from MBLink.h, shared with
+// the earlier edition's component.
 //
 // Everything runs on the user-interface thread; the port thread only waits
 // for serial events and hands them over synchronously.
@@ -22,9 +29,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "Colors.h"
 #include "GroupBox.h"
+#include "MBLink.h"
 
 class TTimer;
 class TLabel;
@@ -168,9 +177,9 @@ public:
     static constexpr int kRawBufferSize = 8192;
     // Room for the largest frame: an ASCII frame with 8187 data bytes is
     // 8193 bytes long.
-    static constexpr int kTxFrameSize = 8192 + 1;
-    static constexpr int kRxFrameSize = 8192 + 3;
-    static constexpr uint16_t kMaxDataPosition = 8187;
+    static constexpr int kTxFrameSize = kRawBufferSize + 1;
+    static constexpr int kRxFrameSize = kRawBufferSize + 3;
+    static constexpr uint16_t kMaxDataPosition = mblink::TDataBlock<kRawBufferSize>::kLastPosition;
     static constexpr int kSpeedHistorySize = 101;
 
     explicit TMB(QWidget* owner = nullptr);
@@ -233,11 +242,11 @@ public:
     uint16_t MBReminder() const { return FMBReminder; }
     void SetMBReminder(uint16_t v) { FMBReminder = v; }
     bool MBBusy() const { return FMBBusy; }
-    uint16_t MBNumberOfReceivedBytes() const { return FMBNumberOfReceivedBytes; }
+    uint16_t MBNumberOfReceivedBytes() const { return FRawBuffer.Count(); }
     TPortOpenedOrClosed OnMBPortOpenedOrClosed;
     QString MBStatusNowString() const { return FMBStatusNowString; }
     TStatusNowChanged OnMBStatusNowChanged;
-    bool MBRxBufferFull() const { return FMBRxBufferFull; }
+    bool MBRxBufferFull() const { return FRawBuffer.Full(); }
     TOnMBBusyChanged OnMBBusyChanged;
     TOnMBDiagnosticReceivedAFrame OnMBDiagnosticReceivedAFrame;
     TOnMBSlaveReceivedCommand OnMBSlaveReceivedCommand;
@@ -275,13 +284,23 @@ public:
     uint32_t MBReadCardinal() { return ReadCardinalFromRX(); }
     int32_t MBReadInteger() { return ReadIntegerFromRX(); }
     float MBReadSingle() { return ReadSingleFromRX(); }
-    // Starts a transaction now (0) or after the delay in ms.
+    // Starts a transaction (a send in the diagnostic, byte and string modes)
+    // now (0) or after the delay in ms.
     void MBSendRequest(uint16_t delayMs);
     // Closes the port through the Open/Close button, if it is open.
     void MBClosePort();
 
     // Version text shown in the caption ("v2017.01.23.").
     static QString GetVersionText();
+    static uint16_t CalcCRC16(const uint8_t* data, uint16_t length) { return mblink::CalcCRC16(data, length); }
+    static QString StatusText(TMBStatus status, int32_t code);
+    static TColor StatusColor(TMBStatus status);
+    static QString StatusNowText(TMBStatusNow state);
+    // Sending time in ms of (dataBytes + 5) frame bytes at bitRate, as the
+    // answer timer uses it; saturates at 65535.
+    static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate);
+    // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
+    static QString SpeedValueText(uint32_t v);
 
     // Child controls, for the owner's layout tests and for tests.
     TLabel* TxIDLabel() const { return FTxIDLabel; }
@@ -312,12 +331,60 @@ public:
 private:
     friend struct TMBTestAccess; // tests reach the internals through this
 
-    // ---- Properties (MB_props.cpp) -----------------------------------------
-    void ModeChanged();
-    static bool IsMasterMode(TMBMode m) { return m == modeMaster || m == modeASCIIMaster; }
-    static bool IsSlaveMode(TMBMode m) { return m == modeSlave || m == modeASCIISlave; }
+    using TBlock = mblink::TDataBlock<kRawBufferSize>;
 
-    // ---- Frames, CRC, data blocks, receivers (MB_frames.cpp) ------------------
+    // The component's date, shown in the caption and sent by the slaves'
+    // identify commands.
+    static constexpr uint16_t kVersionYear = 2017;
+    static constexpr uint8_t kVersionMonth = 1;
+    static constexpr uint8_t kVersionDay = 23;
+
+    // ---- What each mode does (MB_modes.cpp) ----------------------------------
+    // One row per mode holds everything in which the modes differ; the
+    // operations it names live in the files of the mode families. Nothing
+    // else branches on the mode.
+    struct TModeRules {
+        // Caption, frame layout, units and the try display (SetMBMode).
+        int32_t dataOffset;
+        const char* caption;
+        bool tryDisplay;
+        bool busyFollowsPort; // SetMBMode: MBBusy = not MBPortOpen, else True
+        const char* shortUnit;
+        const char* speedUnit;
+        bool wholeAddressByte; // MBMasterAddressToSlave may exceed 15
+        bool showsRequests;    // the request label and history are used
+        // Live state.
+        TMBStatusNow idleState;                    // after a mode change and after opening
+        bool busyWhileOpen;                        // MBBusy after opening
+        std::optional<TMBStatusNow> waitingState;  // set by a receiver reset; none: unchanged
+        bool endsTransactionOnClose;               // closing while busy ends a master transaction
+        // Operations; nullptr does nothing.
+        void (TMB::*sendFrame)();  // builds and sends the mode's frame (the port is open)
+        void (TMB::*start)();      // StartTransfer, after the answer timer stopped and MBBusy
+        void (TMB::*delayTick)();  // FDelayTimer expired
+        void (TMB::*answerTick)(); // FAnswerTimer expired
+        void (TMB::*portOpened)(); // the port has just been opened
+        // Takes bytes of a chunk from `from` on; returns where it stopped.
+        int (TMB::*receive)(const QByteArray& chunk, int from);
+        // Binary and ASCII modes: the first-byte rule and the taker of a
+        // frame that passed its checks.
+        bool (TMB::*firstByteAccepted)(uint8_t v) const;
+        void (TMB::*frameAccepted)();
+        // ASCII modes: the letter that opens a frame; whether a digit outside
+        // a frame resets the receiver (else it is ignored).
+        char asciiStartLetter;
+        bool strayDigitResets;
+    };
+    static const TModeRules kModeRules[7];
+    const TModeRules& Rules() const { return kModeRules[FMBMode]; }
+    void ModeChanged();
+
+    // ---- Data blocks, wire senders, receivers (MB_frames.cpp) -------------------
+    std::span<uint8_t> TxBlock() { return std::span<uint8_t>(FTxFrame).subspan(size_t(FDataOffset)); }
+    std::span<const uint8_t> RxBlock() const
+    {
+        return std::span<const uint8_t>(FRxFrame).subspan(size_t(FDataOffset));
+    }
     void WriteByteToTX(uint8_t v);
     void WriteWordToTX(uint16_t v);
     void WriteCardinalToTX(uint32_t v);
@@ -330,16 +397,6 @@ private:
     int32_t ReadIntegerFromRX();
     float ReadSingleFromRX();
     void SetRXBufferIndex(uint16_t v);
-    // Stores s value bytes at the write position (the writers' common rule).
-    void WriteValueToTX(const uint8_t* bytes, int s);
-    // After a write that ends before position e: the index moves to e and the
-    // data count grows to e - 1, unless e lies past the last position.
-    void EndTXWrite(int e);
-    // Reads s value bytes at the read position; false if they are not there.
-    bool ReadValueFromRX(uint8_t* bytes, int s);
-public:
-    static uint16_t CalcCRC16(const uint8_t* data, uint16_t length);
-private:
     // Wire bytes in one write, then (with `lamp`) the transmit lamp; a closed
     // or failing port enters the port error state instead. Every sender goes
     // through here.
@@ -348,14 +405,29 @@ private:
     void SendNibblePair(uint8_t b, int position);
     void SendHexByte(uint8_t b);
     static uint8_t HexCharValue(char c);
+    // The frame of the current mode, built from the current properties and
+    // the transmit block; nothing on a closed port.
     void SendFrame();
+    // Header (b0, b1, b2), transmit block and CRC as nibble pairs.
+    void SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2);
+    // Start letter, header (b0 .. b3), transmit block and CRC in
+    // hexadecimal, ";". False if the port failed on the way.
+    bool SendASCIIFrame(char startLetter, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
+    // Data positions 1 .. N as plain bytes; then the data count is shown.
+    void SendRawData();
+    // The port error state: transmit lamp out, stnPortError, stClosedPort,
+    // busy. Entered by every sender that finds the port closed or fails.
+    void EnterPortErrorState();
+
     void ProcessReceivedData(const QByteArray& chunk);
+    // A handler closed the port while a chunk that came on the open port was
+    // being processed: the rest of it is not taken.
+    bool ReceptionEnded() const { return FReceivingFromOpenPort && !FCommActive; }
+    int ReceiveBinary(const QByteArray& chunk, int from);
+    int ReceiveASCII(const QByteArray& chunk, int from);
     void ReceiveBinaryByte(uint8_t w);
     void ReceiveASCIIChar(uint8_t c);
-    bool BinaryFirstByteAccepted(uint8_t v) const;
-    bool ASCIIFirstByteAccepted(uint8_t v) const;
-    bool FrameCRCGood() const;
-    void StoreRXByte(uint8_t b);
+    void StoreRXByte(uint8_t b) { FRawBuffer.Store(b); }
     void ResetReceiver();
     void AcceptBinaryFrame();
     void AcceptASCIIFrame();
@@ -368,44 +440,77 @@ private:
     // input (a ";", or an end-marked byte whose CRC matches) cannot take the
     // same frame twice.
     void ForgetAssembledFrame();
-    // The port error state: transmit lamp out, stnPortError, stClosedPort,
-    // busy. Entered by every sender that finds the port closed or fails.
-    void EnterPortErrorState();
-    // Hooks of the slave, diagnostic, byte and string modes, which are not
-    // built yet: the receivers call them and they do nothing.
-    void SlaveAcceptedBinaryFrame();
-    void SlaveAcceptedASCIIFrame();
-    void DiagnosticAcceptedFrame();
-    void RawBytesReceived(const QByteArray& chunk, int from);
-    void SendSlaveAnswer();
 
-    // ---- Master engine (MB_master.cpp) ------------------------------------
+    // ---- Status, busy flag, start of a send, timers (MB_status.cpp) -------------
+    void SetMBStatus(TMBStatus status, int32_t code);
+    void SetMBStatusNow(TMBStatusNow state);
+    void SetMBBusy(bool value);
+    // Calls OnMBMasterEndOfEvent with MBStatus and MBStatusString, if bound.
+    void FireMasterEndOfEvent();
+    void SetTryDisplayVisible(bool value);
     void StartTransfer();
     // The first send of a transfer. A port that fails ends the transfer:
     // busy, stClosedPort and the end event; then false.
     bool SendFirstFrame();
-    void SetMBStatus(TMBStatus status, int32_t code);
-    void SetMBStatusNow(TMBStatusNow state);
-    void SetMBBusy(bool value);
+    // Diagnostic, byte and string mode: sends and ends at once, adding
+    // `frames` to the sent frames.
+    void SendAndEndAtOnce(uint32_t frames);
+    void AnswerTimerTick();
+    void DelayTimerTick();
+
+    // ---- Master (MB_master.cpp) ---------------------------------------------------
+    void SendBinaryRequest();
+    void SendASCIIRequest();
+    void StartMasterTransfer();
     void CalcTimeOfSending();
     void RepeatRequest();
     // Waits the sending time of the request plus MBMasterTimeOut for the answer.
     void StartAnswerTimer();
-    void AnswerTimerTick();
-    void DelayTimerTick();
-    void SetTryDisplayVisible(bool value);
+    void MasterAnswerTimerTick();
+    bool MasterFirstByteAccepted(uint8_t v) const;
+    bool ASCIIMasterFirstByteAccepted(uint8_t v) const;
     void MasterAcceptedBinaryFrame();
     void MasterAcceptedASCIIFrame();
-    // Calls OnMBMasterEndOfEvent with MBStatus and MBStatusString, if bound.
-    void FireMasterEndOfEvent();
-public:
-    static QString StatusText(TMBStatus status, int32_t code);
-    static TColor StatusColor(TMBStatus status);
-    static QString StatusNowText(TMBStatusNow state);
-    // Sending time in ms of (dataBytes + 5) frame bytes at bitRate, as the
-    // answer timer uses it; saturates at 65535.
-    static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate);
-private:
+
+    // ---- Slave (MB_slave.cpp) -------------------------------------------------------
+    void SendBinaryAnswer();
+    void SendASCIIAnswer();
+    bool SlaveFirstByteAccepted(uint8_t v) const;
+    bool ASCIISlaveFirstByteAccepted(uint8_t v) const;
+    void SlaveAcceptedBinaryFrame();
+    void SlaveAcceptedASCIIFrame();
+    // The request's ID (index 1) is neither 0 nor MBSlaveID.
+    bool ForeignID() const;
+    // Gives a command that is not built in to OnMBSlaveReceivedCommand.
+    void HandOverCommand(uint8_t command);
+    // The component's date: word year, byte month, byte day.
+    void WriteVersionDate();
+    // Answers now or after MBSlaveDelayTime, unless the request went to an
+    // address whose low nibble is 0.
+    void AnswerRequest();
+    void SendSlaveAnswer();
+    void StartASCIISlaveTimeOut();
+    void ASCIISlaveTimeOutTick();
+    void IncRxFrameCounter();
+    void SlavePortOpened();
+    void ASCIISlavePortOpened();
+
+    // ---- Diagnostic (MB_diagnostic.cpp) ---------------------------------------------
+    void StartDiagnosticSend();
+    bool DiagnosticFirstByteAccepted(uint8_t v) const;
+    void DiagnosticAcceptedFrame();
+
+    // ---- Byte and string channel (MB_raw.cpp) ---------------------------------------
+    void SendString();
+    void StartByteSend();
+    void StartStringSend();
+    int ReceiveBytes(const QByteArray& chunk, int from);
+    int ReceiveStringByte(const QByteArray& chunk, int from);
+    // Stores a string-mode byte; with every stop byte completing a string the
+    // oldest whole strings make room in a full buffer. False if dropped.
+    bool StoreStringByte(uint8_t c);
+    // Data positions 1 .. MBReceivedDataNumber, one character per byte.
+    QString ReceivedString() const;
 
     // ---- Panel and statistics (MB_panel.cpp) ------------------------------
     void CreateControls();
@@ -430,22 +535,19 @@ private:
     void ShowBaudText();
     void BaudComboClick();
     void UpdateControlVisibility();
-    void ShowRequestHistory();
+    // A request (address, command) sent or received, in the modes that
+    // show requests.
+    void ShowRequestHistory(uint8_t address, uint8_t command);
     void PushRequestHistory();
     void ClearRequestHistory();
     void ShowTXCount();
     void ShowRXCount(uint16_t n);
     void DrawSpeedGraph();
     void ClearGraphImage(TImage* image);
-public:
-    // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
-    static QString SpeedValueText(uint32_t v);
-private:
     // Text of the ID labels: three digits with leading zeros ("007").
     static QString IDLabelText(uint8_t v);
 
     // ---- Port and port thread (MB_port.cpp) -------------------------------
-    // Defined in MB_port.cpp, which may add members here.
     void RefreshPortList();
     void ReversePortList(TListBox* list);
     void PortListClick();
@@ -503,9 +605,7 @@ private:
     TMBStatusNow FMBStatusNow = stnPortError;
     uint16_t FMBReminder = 0;
     bool FMBBusy = true;
-    uint16_t FMBNumberOfReceivedBytes = 0;
     QString FMBStatusNowString = QStringLiteral("Port Error");
-    bool FMBRxBufferFull = false;
     uint16_t FMBCalculatedTimeOfSending = 0;
     bool FMBPortOpen = false;
     bool FMBRefreshListOnStartup = true;
@@ -517,18 +617,19 @@ private:
     uint16_t FMBASCIISlaveTimeOut = 1000;
     uint8_t FMBNumberOfStopByteInStringMode = 1;
 
-    // Frame layer.
+    // Frame layer. The raw buffer's count is MBNumberOfReceivedBytes, its
+    // full flag MBRxBufferFull.
     int32_t FDataOffset = 3;
     std::array<uint8_t, kTxFrameSize> FTxFrame{};
     std::array<uint8_t, kRxFrameSize> FRxFrame{};
-    std::array<uint8_t, kRawBufferSize> FRawBuffer{};
-    uint8_t FPendingNibble = 0;
-    uint8_t FLastWireByte = 0;
+    mblink::TRawBuffer<kRawBufferSize> FRawBuffer;
+    mblink::TNibbleReceiver FNibbles;
     uint8_t FHighDigit = 0;
     bool FInASCIIFrame = false;
     bool FExpectHighDigit = false;
     bool FStringArmed = false;
     uint8_t FStopByteCount = 0;
+    bool FReceivingFromOpenPort = false;
 
     // Panel state.
     QString FShortUnit;

@@ -1,167 +1,90 @@
-// TMB: frames, CRC-16, transmit and receive data blocks, receivers.
+// TMB: transmit and receive data blocks, the wire senders, the frame of the
+// current mode, and the receivers up to the point where a frame has passed
+// its checks.
 #include "MB.h"
 
 #include <cstring>
 
-#include "Label.h"
-
 namespace {
 
-// Frame bytes of a request or answer ahead of the data block.
-constexpr uint8_t kStartMarker = 0x80;
-constexpr uint8_t kEndMarker = 0x20;
-constexpr uint8_t kHighWireByte = 0x40;
+// Both blocks reach every data position from either data offset (2 or 3).
+static_assert(TMB::kTxFrameSize - 3 >= int(mblink::TDataBlock<TMB::kRawBufferSize>::kMinSpan));
+static_assert(TMB::kRxFrameSize - 3 >= int(mblink::TDataBlock<TMB::kRawBufferSize>::kMinSpan));
 
 char HexDigit(int v) { return "0123456789ABCDEF"[v & 0x0F]; }
 
 bool IsUpperHexDigit(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+std::span<const uint8_t> Chars(const QByteArray& s)
+{
+    return {reinterpret_cast<const uint8_t*>(s.constData()), size_t(s.size())};
+}
+
 } // namespace
 
 // ---- Transmit data block --------------------------------------------------
 
-void TMB::ClearTXBuffer()
-{
-    FMBMBTXDataBufferIndex = 1;
-    FMBDataNumberToSend = 0;
-    for (int p = 1; p <= kMaxDataPosition; ++p)
-        FTxFrame[size_t(p + FDataOffset)] = 0;
-}
+void TMB::ClearTXBuffer() { TBlock::Clear(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend); }
 
-void TMB::WriteValueToTX(const uint8_t* bytes, int s)
+void TMB::WriteByteToTX(uint8_t v)
 {
-    const int p = FMBMBTXDataBufferIndex;
-    const int e = p + s;
-    if (e > kMaxDataPosition + 1)
-        return; // does not fit: dropped whole
-    for (int k = 0; k < s; ++k)
-        FTxFrame[size_t(p + k + FDataOffset)] = bytes[k];
-    EndTXWrite(e);
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
 }
-
-void TMB::EndTXWrite(int e)
-{
-    if (e <= kMaxDataPosition) {
-        FMBMBTXDataBufferIndex = uint16_t(e);
-        if (e - 1 > FMBDataNumberToSend)
-            FMBDataNumberToSend = uint16_t(e - 1);
-    }
-    // e = 8188: the write ends exactly at the last position; the bytes stay,
-    // the data count does not move and the index stays where the writer left
-    // it.
-}
-
-void TMB::WriteByteToTX(uint8_t v) { WriteValueToTX(&v, 1); }
 
 void TMB::WriteWordToTX(uint16_t v)
 {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    WriteValueToTX(b, 2);
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
 }
 
 void TMB::WriteCardinalToTX(uint32_t v)
 {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    WriteValueToTX(b, 4);
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
 }
 
-void TMB::WriteIntegerToTX(int32_t v) { WriteCardinalToTX(uint32_t(v)); }
+void TMB::WriteIntegerToTX(int32_t v)
+{
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
+}
 
 void TMB::WriteSingleToTX(float v)
 {
-    uint32_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, sizeof bits);
-    WriteCardinalToTX(bits);
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
 }
 
 void TMB::WriteStringToTX(const QByteArray& s)
 {
-    const int p = FMBMBTXDataBufferIndex;
-    const int e = p + int(s.size()) + 1;
-    if (e > kMaxDataPosition + 1)
-        return;
-    // The index moves one position per character while copying and stands on
-    // the terminating zero.
-    for (char c : s) {
-        FTxFrame[size_t(FMBMBTXDataBufferIndex + FDataOffset)] = uint8_t(c);
-        ++FMBMBTXDataBufferIndex;
-    }
-    FTxFrame[size_t(FMBMBTXDataBufferIndex + FDataOffset)] = 0;
-    EndTXWrite(e);
+    TBlock::WriteString(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, Chars(s));
 }
 
 // ---- Receive data block ---------------------------------------------------
 
-bool TMB::ReadValueFromRX(uint8_t* bytes, int s)
-{
-    const int p = FMBMBRXDataBufferIndex;
-    const int e = p + s;
-    if (e > FMBReceivedDataNumber + 1)
-        return false;
-    for (int k = 0; k < s; ++k)
-        bytes[k] = FRxFrame[size_t(p + k + FDataOffset)];
-    if (e <= kMaxDataPosition)
-        FMBMBRXDataBufferIndex = uint16_t(e);
-    return true;
-}
-
 uint8_t TMB::ReadByteFromRX()
 {
-    uint8_t b = 0;
-    return ReadValueFromRX(&b, 1) ? b : 0;
+    return TBlock::ReadValue<uint8_t>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
 }
 
 uint16_t TMB::ReadWordFromRX()
 {
-    uint8_t b[2];
-    if (!ReadValueFromRX(b, 2))
-        return 0;
-    return uint16_t(b[0] | (b[1] << 8));
+    return TBlock::ReadValue<uint16_t>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
 }
 
 uint32_t TMB::ReadCardinalFromRX()
 {
-    uint8_t b[4];
-    if (!ReadValueFromRX(b, 4))
-        return 0;
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return TBlock::ReadValue<uint32_t>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
 }
 
-int32_t TMB::ReadIntegerFromRX() { return int32_t(ReadCardinalFromRX()); }
+int32_t TMB::ReadIntegerFromRX()
+{
+    return TBlock::ReadValue<int32_t>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
+}
 
 // A read past the received data gives the bits 0, which are 0.0.
 float TMB::ReadSingleFromRX()
 {
-    const uint32_t bits = ReadCardinalFromRX();
-    float v;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+    return TBlock::ReadValue<float>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
 }
 
-void TMB::SetRXBufferIndex(uint16_t v)
-{
-    if (v >= 1 && v <= kMaxDataPosition)
-        FMBMBRXDataBufferIndex = v;
-}
-
-// ---- CRC-16 ---------------------------------------------------------------
-
-uint16_t TMB::CalcCRC16(const uint8_t* data, uint16_t length)
-{
-    uint16_t crc = 0xFFFF;
-    for (uint16_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            if (crc & 1)
-                crc = uint16_t((crc >> 1) ^ 0xA001);
-            else
-                crc = uint16_t(crc >> 1);
-        }
-    }
-    return crc;
-}
+void TMB::SetRXBufferIndex(uint16_t v) { TBlock::SetReadPosition(FMBMBRXDataBufferIndex, v); }
 
 // ---- Sending --------------------------------------------------------------
 
@@ -196,12 +119,8 @@ void TMB::SendWirePair(char first, char second)
 
 void TMB::SendNibblePair(uint8_t b, int position)
 {
-    uint8_t high = uint8_t(kHighWireByte + (b >> 4));
-    if (position == 0)
-        high |= kStartMarker;
-    else if (position == 1)
-        high |= kEndMarker;
-    SendWirePair(char(b & 0x0F), char(high));
+    const std::array<uint8_t, 2> wire = mblink::NibblePair(b, position);
+    SendWirePair(char(wire[0]), char(wire[1]));
 }
 
 void TMB::SendHexByte(uint8_t b) { SendWirePair(HexDigit(b >> 4), HexDigit(b)); }
@@ -222,100 +141,60 @@ void TMB::SendFrame()
         FMBStatusNow = stnPortError;
         return;
     }
+    (this->*Rules().sendFrame)();
+}
+
+void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
+{
     const int n = FMBDataNumberToSend;
-    // The CRC of the first `length` frame bytes, low byte first, behind them.
-    auto putCRC = [this](int length) {
-        const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(length));
-        FTxFrame[size_t(length)] = uint8_t(crc);
-        FTxFrame[size_t(length + 1)] = uint8_t(crc >> 8);
-    };
-    auto sendBinary = [this](int length) {
-        for (int i = 0; i < length; ++i) {
-            SendNibblePair(FTxFrame[size_t(i)], i == 0 ? 0 : (i == length - 1 ? 1 : 2));
-            if (FMBStatusNow == stnPortError)
-                return false;
-        }
-        return true;
-    };
-    auto sendASCII = [this](char startLetter, int length) {
-        // The start letter and the ";" leave the lamp as it is.
-        SendWire(QByteArray(1, startLetter), false);
+    FTxFrame[0] = b0;
+    FTxFrame[1] = b1;
+    FTxFrame[2] = b2;
+    const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 3));
+    FTxFrame[size_t(n + 3)] = uint8_t(crc);
+    FTxFrame[size_t(n + 4)] = uint8_t(crc >> 8);
+    ShowTXCount();
+    const int length = n + 5;
+    for (int i = 0; i < length; ++i) {
+        SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
+        if (FMBStatusNow == stnPortError)
+            return;
+    }
+}
+
+bool TMB::SendASCIIFrame(char startLetter, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    const int n = FMBDataNumberToSend;
+    FTxFrame[0] = b0;
+    FTxFrame[1] = b1;
+    FTxFrame[2] = b2;
+    FTxFrame[3] = b3;
+    const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 4));
+    FTxFrame[size_t(n + 4)] = uint8_t(crc);
+    FTxFrame[size_t(n + 5)] = uint8_t(crc >> 8);
+    ShowTXCount();
+    // The start letter and the ";" leave the lamp as it is.
+    SendWire(QByteArray(1, startLetter), false);
+    if (FMBStatusNow == stnPortError)
+        return false;
+    for (int i = 0; i < n + 6; ++i) {
+        SendHexByte(FTxFrame[size_t(i)]);
         if (FMBStatusNow == stnPortError)
             return false;
-        for (int i = 0; i < length; ++i) {
-            SendHexByte(FTxFrame[size_t(i)]);
-            if (FMBStatusNow == stnPortError)
-                return false;
-        }
-        SendWire(QByteArray(1, ';'), false);
-        return FMBStatusNow != stnPortError;
-    };
-    auto sendRaw = [this, n]() {
-        for (int p = 1; p <= n; ++p) {
-            SendRawByte(FTxFrame[size_t(p + FDataOffset)]);
-            if (FMBStatusNow == stnPortError)
-                return false;
-        }
-        return true;
-    };
+    }
+    SendWire(QByteArray(1, ';'), false);
+    return FMBStatusNow != stnPortError;
+}
 
-    switch (FMBMode) {
-    case modeMaster:
-    case modeDiagnostic: {
-        FTxFrame[0] = uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0));
-        FTxFrame[1] = FMBMasterIDToSlave;
-        FTxFrame[2] = FMBMasterCommandToSlave;
-        FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
-        putCRC(n + 3);
-        ShowTXCount();
-        sendBinary(n + 5);
-        break;
+void TMB::SendRawData()
+{
+    const std::span<uint8_t> block = TxBlock();
+    for (int p = 1; p <= FMBDataNumberToSend; ++p) {
+        SendRawByte(block[size_t(p)]);
+        if (FMBStatusNow == stnPortError)
+            return;
     }
-    case modeSlave: {
-        FTxFrame[0] = uint8_t(128 + (FMBSlaveOwnAddress & 15));
-        FTxFrame[1] = FMBSlaveID;
-        FTxFrame[2] = FMBSlaveErrorCode;
-        putCRC(n + 3);
-        ShowTXCount();
-        sendBinary(n + 5);
-        break;
-    }
-    case modeASCIIMaster: {
-        FTxFrame[0] = FMBMasterAddressToSlave;
-        FTxFrame[1] = FMBMasterIDToSlave;
-        FTxFrame[2] = FMBMasterCommandToSlave;
-        FTxFrame[3] = 0;
-        FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
-        putCRC(n + 4);
-        ShowTXCount();
-        if (sendASCII('M', n + 6))
-            FInASCIIFrame = false;
-        break;
-    }
-    case modeASCIISlave: {
-        FTxFrame[0] = FMBSlaveOwnAddress;
-        FTxFrame[1] = FMBSlaveID;
-        FTxFrame[2] = FRxFrame[2];
-        FTxFrame[3] = FMBSlaveErrorCode;
-        FTxIDLabel->SetCaption(IDLabelText(FMBSlaveID));
-        putCRC(n + 4);
-        ShowTXCount();
-        if (sendASCII('S', n + 6))
-            ResetReceiver();
-        break;
-    }
-    case modeByte:
-        if (sendRaw())
-            ShowTXCount();
-        break;
-    case modeString:
-        ClearRXRaw();
-        FStopByteCount = 0;
-        FStringArmed = true;
-        if (sendRaw())
-            ShowTXCount();
-        break;
-    }
+    ShowTXCount();
 }
 
 // ---- Receiving ------------------------------------------------------------
@@ -323,114 +202,59 @@ void TMB::SendFrame()
 void TMB::ProcessReceivedData(const QByteArray& chunk)
 {
     // An event handler that closes the port ends the reception: the rest of a
-    // chunk that came in on the open port is not taken, so that no answer is
-    // accepted or reported on a closed port.
-    const bool cameOnOpenPort = FCommActive;
-    for (int i = 0; i < chunk.size(); ++i) {
-        if (cameOnOpenPort && !FCommActive)
-            return;
-        const uint8_t c = uint8_t(chunk[i]);
-        switch (FMBMode) {
-        case modeMaster:
-        case modeSlave:
-        case modeDiagnostic:
-            ReceiveBinaryByte(c);
-            break;
-        case modeASCIIMaster:
-        case modeASCIISlave:
-            ReceiveASCIIChar(c);
-            break;
-        case modeByte:
-        case modeString:
-            // Raw modes take the rest of the chunk at once.
-            RawBytesReceived(chunk, i);
-            return;
-        }
-    }
+    // chunk that came in on the open port is not taken, so that no frame is
+    // accepted or reported on a closed port. Each step asks the mode anew: a
+    // handler may have changed it.
+    const bool outer = FReceivingFromOpenPort;
+    FReceivingFromOpenPort = FCommActive;
+    for (int i = 0; i < chunk.size() && !ReceptionEnded();)
+        i = (this->*Rules().receive)(chunk, i);
+    FReceivingFromOpenPort = outer;
 }
 
-bool TMB::BinaryFirstByteAccepted(uint8_t v) const
+int TMB::ReceiveBinary(const QByteArray& chunk, int from)
 {
-    switch (FMBMode) {
-    case modeMaster:
-        return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
-    case modeSlave:
-        return (v & 0x80) == 0 && ((v & 15) == 0 || (v & 15) == (FMBSlaveOwnAddress & 15));
-    case modeDiagnostic:
-        return true;
-    default:
-        return false;
-    }
+    ReceiveBinaryByte(uint8_t(chunk[from]));
+    return from + 1;
 }
 
-bool TMB::ASCIIFirstByteAccepted(uint8_t v) const
+int TMB::ReceiveASCII(const QByteArray& chunk, int from)
 {
-    if (FMBMode == modeASCIIMaster)
-        return v == FMBMasterAddressToSlave;
-    return v == FMBSlaveOwnAddress || v == 0;
-}
-
-bool TMB::FrameCRCGood() const
-{
-    const int count = FMBNumberOfReceivedBytes;
-    const uint16_t crc = CalcCRC16(FRawBuffer.data(), uint16_t(count - 2));
-    return FRawBuffer[size_t(count - 2)] == uint8_t(crc) && FRawBuffer[size_t(count - 1)] == uint8_t(crc >> 8);
+    ReceiveASCIIChar(uint8_t(chunk[from]));
+    return from + 1;
 }
 
 void TMB::ReceiveBinaryByte(uint8_t w)
 {
-    FLastWireByte = w;
-    if ((w & kHighWireByte) == 0) {
-        FPendingNibble = w & 0x0F;
+    const TModeRules& rules = Rules();
+    switch (FNibbles.Take(w, FRawBuffer, [&](uint8_t v) { return (this->*rules.firstByteAccepted)(v); })) {
+    case mblink::TBinaryStep::None:
         return;
-    }
-    const uint8_t v = uint8_t((w & 0x0F) * 16 + FPendingNibble);
-    if (w & kStartMarker) {
-        if (BinaryFirstByteAccepted(v)) {
-            FRawBuffer[0] = v;
-            FMBNumberOfReceivedBytes = 1;
-            SetMBStatusNow(stnReceiving);
-        } else {
-            ResetReceiver();
-        }
+    case mblink::TBinaryStep::Opened:
+        SetMBStatusNow(stnReceiving);
         return;
-    }
-    if (FMBNumberOfReceivedBytes == 0)
-        return; // no frame open
-    StoreRXByte(v);
-    if ((w & kEndMarker) == 0)
-        return;
-    if (FMBNumberOfReceivedBytes < 5 || !FrameCRCGood()) {
+    case mblink::TBinaryStep::Refused:
+    case mblink::TBinaryStep::Broken:
         ResetReceiver();
         return;
-    }
-    switch (FMBMode) {
-    case modeMaster:
-        MasterAcceptedBinaryFrame();
-        break;
-    case modeSlave:
-        SlaveAcceptedBinaryFrame();
-        break;
-    case modeDiagnostic:
-        DiagnosticAcceptedFrame();
-        break;
-    default:
-        break;
+    case mblink::TBinaryStep::Complete:
+        (this->*rules.frameAccepted)();
+        return;
     }
 }
 
 void TMB::ReceiveASCIIChar(uint8_t c)
 {
-    const char startLetter = FMBMode == modeASCIIMaster ? 'S' : 'M';
-    if (c == uint8_t(startLetter)) {
+    const TModeRules& rules = Rules();
+    if (c == uint8_t(rules.asciiStartLetter)) {
         FInASCIIFrame = true;
         FExpectHighDigit = true;
-        FMBNumberOfReceivedBytes = 0;
+        FRawBuffer.Clear();
         return;
     }
     if (IsUpperHexDigit(c)) {
         if (!FInASCIIFrame) {
-            if (FMBMode == modeASCIIMaster)
+            if (rules.strayDigitResets)
                 ResetReceiver();
             return;
         }
@@ -440,7 +264,7 @@ void TMB::ReceiveASCIIChar(uint8_t c)
             return;
         }
         const uint8_t v = uint8_t(FHighDigit + HexCharValue(char(c)));
-        if (FMBNumberOfReceivedBytes == 0 && !ASCIIFirstByteAccepted(v)) {
+        if (FRawBuffer.Count() == 0 && !(this->*rules.firstByteAccepted)(v)) {
             ResetReceiver();
             return;
         }
@@ -449,43 +273,21 @@ void TMB::ReceiveASCIIChar(uint8_t c)
         return;
     }
     if (c == ';') {
-        if (FMBNumberOfReceivedBytes < 6 || !FrameCRCGood()) {
+        if (FRawBuffer.Count() < 6 || !FRawBuffer.CRCGood()) {
             ResetReceiver();
             return;
         }
-        if (FMBMode == modeASCIIMaster)
-            MasterAcceptedASCIIFrame();
-        else
-            SlaveAcceptedASCIIFrame();
+        (this->*rules.frameAccepted)();
         return;
     }
     ResetReceiver();
 }
 
-void TMB::StoreRXByte(uint8_t b)
-{
-    if (FMBNumberOfReceivedBytes < kRawBufferSize) {
-        FRawBuffer[FMBNumberOfReceivedBytes] = b;
-        ++FMBNumberOfReceivedBytes;
-    }
-    FMBRxBufferFull = FMBNumberOfReceivedBytes >= kRawBufferSize;
-}
-
 void TMB::ResetReceiver()
 {
     ForgetAssembledFrame();
-    switch (FMBMode) {
-    case modeMaster:
-    case modeASCIIMaster:
-        SetMBStatusNow(stnWaitingForAnswer);
-        break;
-    case modeSlave:
-    case modeASCIISlave:
-        SetMBStatusNow(stnWaitingForCommand);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<TMBStatusNow> waiting = Rules().waitingState)
+        SetMBStatusNow(*waiting);
 }
 
 void TMB::ForgetAssembledFrame()
@@ -500,8 +302,8 @@ void TMB::AcceptASCIIFrame() { AcceptAssembledFrame(6); }
 
 void TMB::AcceptAssembledFrame(int overhead)
 {
-    const int count = FMBNumberOfReceivedBytes;
-    std::memcpy(FRxFrame.data(), FRawBuffer.data(), size_t(count));
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data(), FRawBuffer.Data(), size_t(count));
     FMBReceivedDataNumber = uint16_t(count > overhead ? count - overhead : 0);
     ShowRXCount(FMBReceivedDataNumber);
     SetRXBufferIndex(1);
@@ -512,31 +314,8 @@ void TMB::AcceptAssembledFrame(int overhead)
 
 void TMB::AcceptRawData()
 {
-    const int count = FMBNumberOfReceivedBytes;
-    std::memcpy(FRxFrame.data() + 3, FRawBuffer.data(), size_t(count));
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data() + 3, FRawBuffer.Data(), size_t(count));
     FMBReceivedDataNumber = uint16_t(count);
     ShowRXCount(FMBReceivedDataNumber);
 }
-
-// ---- Hooks of the modes that are not built yet ------------------------------
-
-// A binary request for this slave passed its checks; the slave's answer path
-// goes here.
-void TMB::SlaveAcceptedBinaryFrame() {}
-
-// An ASCII request for this slave passed its checks; the ASCII slave's answer
-// path goes here.
-void TMB::SlaveAcceptedASCIIFrame() {}
-
-// The diagnostic mode took a valid frame; its event path goes here.
-void TMB::DiagnosticAcceptedFrame() {}
-
-// Byte and string mode: chunk[from..] arrived; their receive path goes here.
-void TMB::RawBytesReceived(const QByteArray& chunk, int from)
-{
-    Q_UNUSED(chunk);
-    Q_UNUSED(from);
-}
-
-// The delayed answer of the slave modes goes here.
-void TMB::SendSlaveAnswer() {}

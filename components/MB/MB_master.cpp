@@ -1,94 +1,27 @@
-// TMB: master transaction engine, status texts and colours, answer and delay
-// timers.
+// TMB: binary and ASCII master. Requests, the answer time-out with its
+// retries, and the answers.
 #include "MB.h"
 
 #include "Label.h"
 #include "Timer.h"
 #include "VclMath.h"
 
-// ---- Status values ----------------------------------------------------------
+// ---- Requests ---------------------------------------------------------------------
 
-QString TMB::StatusText(TMBStatus status, int32_t code)
+// Also the diagnostic listener's frame.
+void TMB::SendBinaryRequest()
 {
-    switch (status) {
-    case stOK:
-        return QStringLiteral("OK");
-    case stSlaveError:
-        if (code == 254)
-            return QStringLiteral("Unknown Command");
-        if (code == 255)
-            return QStringLiteral("ID Error");
-        return QStringLiteral("Slave Error: #") + QString::number(code);
-    case stTimeOut:
-        return QStringLiteral("Time Out");
-    case stClosedPort:
-        return QStringLiteral("Closed Port");
-    }
-    return QString();
+    FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
+    SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
+                    FMBMasterCommandToSlave);
 }
 
-TColor TMB::StatusColor(TMBStatus status)
+void TMB::SendASCIIRequest()
 {
-    switch (status) {
-    case stSlaveError:
-        return 0x7CF9;
-    case stTimeOut:
-        return clRed;
-    default:
-        return clBtnFace;
-    }
-}
-
-QString TMB::StatusNowText(TMBStatusNow state)
-{
-    switch (state) {
-    case stnReady: return QStringLiteral("Ready");
-    case stnSending: return QStringLiteral("Sending");
-    case stnWaitingForAnswer: return QStringLiteral("Waiting For Answer");
-    case stnReceiving: return QStringLiteral("Receiving");
-    case stnPortError: return QStringLiteral("Port Error");
-    case stnTimeOut: return QStringLiteral("Time Out");
-    case stnWaitingForCommand: return QStringLiteral("Waiting For Command");
-    case stnReceivedCommand: return QStringLiteral("Received Command");
-    }
-    return QString();
-}
-
-void TMB::SetMBStatus(TMBStatus status, int32_t code)
-{
-    FMBStatus = status;
-    FMBStatusString = StatusText(status, code);
-    FStatusLabel->SetCaption(QStringLiteral("Last status: ") + FMBStatusString);
-    FStatusLabel->SetColor(StatusColor(status));
-}
-
-void TMB::SetMBStatusNow(TMBStatusNow state)
-{
-    const bool changed = state != FMBStatusNow;
-    FMBStatusNow = state;
-    FMBStatusNowString = StatusNowText(state);
-    if (changed && OnMBStatusNowChanged)
-        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
-}
-
-void TMB::SetMBBusy(bool value)
-{
-    const bool changed = value != FMBBusy;
-    FMBBusy = value;
-    if (changed && OnMBBusyChanged)
-        OnMBBusyChanged(value);
-}
-
-void TMB::FireMasterEndOfEvent()
-{
-    if (OnMBMasterEndOfEvent)
-        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
-}
-
-void TMB::SetTryDisplayVisible(bool value)
-{
-    FTryDisplayVisible = value;
-    FTryLabel->SetVisible(FTryDisplayVisible && FMBPortOpen);
+    // The whole address byte; no query bit in this mode.
+    FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
+    if (SendASCIIFrame('M', FMBMasterAddressToSlave, FMBMasterIDToSlave, FMBMasterCommandToSlave, 0))
+        FInASCIIFrame = false;
 }
 
 // ---- Sending time -----------------------------------------------------------
@@ -113,128 +46,48 @@ void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = TimeOfSending(FMBDa
 
 // ---- Transactions -----------------------------------------------------------
 
-void TMB::MBSendRequest(uint16_t delayMs)
+void TMB::StartMasterTransfer()
 {
-    FDelayTimer->SetEnabled(false);
-    if (delayMs > 0) {
-        FDelayTimer->SetInterval(delayMs);
-        FDelayTimer->SetEnabled(true);
-    } else {
-        StartTransfer();
-    }
-}
-
-void TMB::DelayTimerTick()
-{
-    FDelayTimer->SetEnabled(false);
-    switch (FMBMode) {
-    case modeSlave:
-    case modeASCIISlave:
-        SendSlaveAnswer();
-        break;
-    case modeMaster:
-    case modeASCIIMaster:
-    // A delayed send in the diagnostic, byte and string modes starts like
-    // one without delay.
-    case modeDiagnostic:
-    case modeByte:
-    case modeString:
-        StartTransfer();
-        break;
-    }
-}
-
-void TMB::StartTransfer()
-{
-    FAnswerTimer->SetEnabled(false);
-    SetMBBusy(true);
-    switch (FMBMode) {
-    case modeMaster:
-    case modeASCIIMaster:
-        if (!SendFirstFrame())
-            return;
-        SetMBStatusNow(stnSending);
-        ++FMBNumberOfTxFrames;
-        ShowFrameCounters();
-        FMBMasterTryNumber = 1;
-        ShowTryNumber(1);
-        ShowRequestHistory();
-        if (FMBMasterAddressToSlave == 0) {
-            // Broadcast: no answer is awaited.
-            SetMBBusy(false);
-            SetMBStatusNow(stnReady);
-            SetMBStatus(stOK, 0);
-            FRxIDLabel->SetCaption(QStringLiteral("---"));
-            FireMasterEndOfEvent();
-            return;
-        }
-        SetMBStatusNow(stnWaitingForAnswer);
-        CalcTimeOfSending();
-        StartAnswerTimer();
-        // The raw receive buffer is emptied after the request has gone out.
-        ClearRXRaw();
+    if (!SendFirstFrame())
         return;
-    case modeSlave:
-    case modeASCIISlave:
-        return; // MBBusy stays True
-    case modeDiagnostic:
-    case modeByte:
-    case modeString:
-        if (!SendFirstFrame())
-            return;
-        SetMBStatusNow(stnSending);
-        if (FMBMode == modeByte)
-            FMBNumberOfTxFrames += FMBDataNumberToSend;
-        else
-            ++FMBNumberOfTxFrames;
-        ShowFrameCounters();
-        FMBMasterTryNumber = 1;
-        ShowTryNumber(1);
-        if (FMBMode == modeDiagnostic)
-            ShowRequestHistory();
+    SetMBStatusNow(stnSending);
+    ++FMBNumberOfTxFrames;
+    ShowFrameCounters();
+    FMBMasterTryNumber = 1;
+    ShowTryNumber(1);
+    if (Rules().showsRequests)
+        ShowRequestHistory(FMBMasterAddressToSlave, FMBMasterCommandToSlave);
+    if (FMBMasterAddressToSlave == 0) {
+        // Broadcast: no answer is awaited.
         SetMBBusy(false);
         SetMBStatusNow(stnReady);
         SetMBStatus(stOK, 0);
+        FRxIDLabel->SetCaption(QStringLiteral("---"));
         FireMasterEndOfEvent();
         return;
     }
+    SetMBStatusNow(stnWaitingForAnswer);
+    CalcTimeOfSending();
+    StartAnswerTimer();
+    // The raw receive buffer is emptied after the request has gone out.
+    ClearRXRaw();
 }
 
-bool TMB::SendFirstFrame()
+void TMB::MasterAnswerTimerTick()
 {
-    SendFrame();
-    if (FMBStatusNow != stnPortError)
-        return true;
-    SetMBBusy(true);
-    SetMBStatus(stClosedPort, 0);
-    FireMasterEndOfEvent();
-    return false;
-}
-
-void TMB::AnswerTimerTick()
-{
-    FAnswerTimer->SetEnabled(false);
-    if (IsMasterMode(FMBMode)) {
-        if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
-            RepeatRequest();
-            if (FMBStatusNow != stnPortError) {
-                SetMBStatusNow(stnSending);
-                SetMBStatusNow(stnWaitingForAnswer);
-            }
-        } else {
-            SetMBStatusNow(stnTimeOut);
-            SetMBBusy(false);
-            SetMBStatus(stTimeOut, 0);
-            FRxIDLabel->SetCaption(QStringLiteral("---"));
-            FireMasterEndOfEvent();
+    if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
+        RepeatRequest();
+        if (FMBStatusNow != stnPortError) {
+            SetMBStatusNow(stnSending);
+            SetMBStatusNow(stnWaitingForAnswer);
         }
-    } else if (FMBMode == modeASCIISlave) {
-        // The ASCII slave waited in vain for a command.
-        SetMBStatusNow(stnTimeOut);
-        SetMBStatus(stTimeOut, 0);
-        if (OnMBASCIISlaveTimeOut)
-            OnMBASCIISlaveTimeOut();
+        return;
     }
+    SetMBStatusNow(stnTimeOut);
+    SetMBBusy(false);
+    SetMBStatus(stTimeOut, 0);
+    FRxIDLabel->SetCaption(QStringLiteral("---"));
+    FireMasterEndOfEvent();
 }
 
 void TMB::RepeatRequest()
@@ -256,6 +109,14 @@ void TMB::StartAnswerTimer()
 }
 
 // ---- Answers ----------------------------------------------------------------
+
+// An answer (bit 0x80) of the addressed slave (the low nibble).
+bool TMB::MasterFirstByteAccepted(uint8_t v) const
+{
+    return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
+}
+
+bool TMB::ASCIIMasterFirstByteAccepted(uint8_t v) const { return v == FMBMasterAddressToSlave; }
 
 void TMB::MasterAcceptedBinaryFrame()
 {

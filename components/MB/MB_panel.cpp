@@ -258,11 +258,7 @@ void TMB::ClearRxFrameCounter()
     ShowFrameCounters();
 }
 
-void TMB::ClearRXRaw()
-{
-    FMBNumberOfReceivedBytes = 0;
-    FMBRxBufferFull = false;
-}
+void TMB::ClearRXRaw() { FRawBuffer.Clear(); }
 
 QString TMB::IDLabelText(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
 
@@ -352,21 +348,8 @@ void TMB::UpdateControlVisibility()
 
 // ---- Request history --------------------------------------------------------------
 
-void TMB::ShowRequestHistory()
+void TMB::ShowRequestHistory(uint8_t address, uint8_t command)
 {
-    uint8_t address;
-    uint8_t command;
-    if (FMBMode == modeASCIIMaster) {
-        if (FMBMasterTryNumber != 1)
-            return;
-        address = FMBMasterAddressToSlave;
-        command = FMBMasterCommandToSlave;
-    } else if (FMBMode == modeASCIISlave) {
-        address = FRxFrame[0];
-        command = FRxFrame[2];
-    } else {
-        return;
-    }
     if (address != FLastAddress || command != FLastCommand) {
         PushRequestHistory();
         FLastAddress = address;

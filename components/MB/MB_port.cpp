@@ -212,13 +212,11 @@ void TMB::ShowPortOpened()
     if (FPortList->ItemIndex() >= 0)
         FPort = FPortList->Item(FPortList->ItemIndex());
     FPortNameLabel->SetCaption(FPort);
-    if (IsSlaveMode(FMBMode)) {
-        SetMBStatusNow(stnWaitingForCommand);
-        ResetReceiver();
-    } else {
-        SetMBStatusNow(stnReady);
-    }
-    SetMBBusy(!(IsMasterMode(FMBMode) || FMBMode == modeByte || FMBMode == modeString));
+    const TModeRules& rules = Rules();
+    SetMBStatusNow(rules.idleState);
+    SetMBBusy(rules.busyWhileOpen);
+    if (rules.portOpened)
+        (this->*rules.portOpened)(); // the slaves' receiver, the ASCII slave's time-out
     FMBPortOpen = true;
     UpdateControlVisibility();
     SetMBStatus(stOK, 0);
@@ -237,7 +235,7 @@ void TMB::ShowPortClosed()
     SetMBStatus(stClosedPort, 0);
     ShowSpeed();
     UpdateControlVisibility();
-    if (IsMasterMode(FMBMode) && wasBusy)
+    if (Rules().endsTransactionOnClose && wasBusy)
         FireMasterEndOfEvent();
     PushRequestHistory();
     FLastAddress = FMBMasterAddressToSlave;

@@ -1,5 +1,5 @@
-// TMB: construction, destruction, property setters, SetMBMode and loading of
-// stored properties.
+// TMB: construction, destruction, property setters and loading of stored
+// properties.
 #include "MB.h"
 
 #include "ComboBox.h"
@@ -11,17 +11,6 @@ namespace {
 constexpr int32_t kBitRates[] = {75,   110,   134,   150,   300,   600,    1200,   1800,   2400,   4800,  7200,
                                  9600, 14400, 19200, 38400, 57600, 115200, 128000, 230400, 460800, 921600};
 constexpr int kBaudCount = int(sizeof kBitRates / sizeof kBitRates[0]);
-
-// A data block position as the index properties take it: 0 becomes 1, a
-// position past the block its last one.
-uint16_t DataPosition(uint16_t v)
-{
-    if (v == 0)
-        v = 1;
-    if (v > TMB::kMaxDataPosition)
-        v = TMB::kMaxDataPosition;
-    return v;
-}
 
 } // namespace
 
@@ -36,9 +25,9 @@ QString MBBaudText(TMBBaud value) { return QString::number(MBBaudToBitRate(value
 
 QString TMB::GetVersionText()
 {
-    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), 2017) + QStringLiteral(".") +
-           FormatFloat(QStringLiteral("00"), 1) + QStringLiteral(".") + FormatFloat(QStringLiteral("00"), 23) +
-           QStringLiteral(".");
+    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), kVersionYear) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), kVersionMonth) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), kVersionDay) + QStringLiteral(".");
 }
 
 TMB::TMB(QWidget* owner) : TGroupBox(owner)
@@ -169,16 +158,16 @@ void TMB::SetMBSlaveOwnAddress(uint8_t v) { FMBSlaveOwnAddress = v == 0 ? 1 : v;
 void TMB::SetMBMasterAddressToSlave(uint8_t v)
 {
     // The rule looks at the mode at the moment of the write.
-    if (FMBMode != modeASCIIMaster && v > 15)
+    if (!Rules().wholeAddressByte && v > 15)
         v = 15;
     FMBMasterAddressToSlave = v;
 }
 
-void TMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = DataPosition(v); }
+void TMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = TBlock::ClampPosition(v); }
 
-void TMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = DataPosition(v); }
+void TMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = TBlock::ClampPosition(v); }
 
-void TMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = v > kMaxDataPosition ? kMaxDataPosition : v; }
+void TMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = TBlock::ClampCount(v); }
 
 void TMB::SetMBMasterMaxTryNumber(uint8_t v)
 {
@@ -212,55 +201,3 @@ void TMB::SetMBBaudEditVisible(bool v)
 }
 
 void TMB::SetMBNumberOfStopByteInStringMode(uint8_t v) { FMBNumberOfStopByteInStringMode = v; }
-
-// ---- Mode -------------------------------------------------------------------
-
-void TMB::SetMBMode(TMBMode m)
-{
-    struct ModeRow {
-        int32_t dataOffset;
-        const char* caption;
-        bool tryDisplay;
-        bool busyFollowsPort; // MBBusy = not MBPortOpen, else True
-        const char* shortUnit;
-        const char* speedUnit;
-    };
-    static constexpr ModeRow rows[] = {
-        {2, "Master ", true, true, " F", " frames / sec"},
-        {2, "Slave ", false, false, " F", " frames / sec"},
-        {3, "ASCII Master ", true, true, " F", " frames / sec"},
-        {3, "ASCII Slave ", false, false, " F", " frames / sec"},
-        {2, "Diagnostic ", false, false, " F", " frames / sec"},
-        {2, "Byte Mode ", false, false, " B", " Bytes / sec"},
-        {2, "String Mode ", false, false, " S", " string / sec"},
-    };
-    if (int(m) >= int(sizeof rows / sizeof rows[0]))
-        return; // not a mode
-    const ModeRow& r = rows[m];
-    FDataOffset = r.dataOffset;
-    setTitle(QString::fromLatin1(r.caption) + GetVersionText());
-    SetTryDisplayVisible(r.tryDisplay);
-    SetMBBusy(r.busyFollowsPort ? !FMBPortOpen : true);
-    FShortUnit = QString::fromLatin1(r.shortUnit);
-    FSpeedUnit = QString::fromLatin1(r.speedUnit);
-
-    const TMBMode previous = FMBMode;
-    FMBMode = m;
-    if (m != previous)
-        ModeChanged();
-}
-
-void TMB::ModeChanged()
-{
-    FMBMasterTryNumberMax = 0;
-    FMBNumberOfRxFrames = 0;
-    FMBNumberOfTxFrames = 0;
-    ShowFrameCounters();
-    SetMBStatus(stOK, 0);
-    if (IsSlaveMode(FMBMode))
-        SetMBStatusNow(stnWaitingForCommand);
-    else
-        SetMBStatusNow(stnReady);
-    ResetIndicators();
-    ResetSpeedMinMax();
-}

@@ -1,0 +1,104 @@
+// TMB: the one place where the seven modes are told apart. Each row names
+// the mode's caption, frame layout, units and live states, and the
+// operations of its family (MB_master.cpp, MB_slave.cpp, MB_diagnostic.cpp,
+// MB_raw.cpp) that the common paths call.
+#include "MB.h"
+
+#include <iterator>
+
+const TMB::TModeRules TMB::kModeRules[7] = {
+    // modeMaster
+    {.dataOffset = 2, .caption = "Master ", .tryDisplay = true, .busyFollowsPort = true, .shortUnit = " F",
+     .speedUnit = " frames / sec", .wholeAddressByte = false, .showsRequests = false,
+     .idleState = stnReady, .busyWhileOpen = false, .waitingState = stnWaitingForAnswer,
+     .endsTransactionOnClose = true,
+     .sendFrame = &TMB::SendBinaryRequest, .start = &TMB::StartMasterTransfer, .delayTick = &TMB::StartTransfer,
+     .answerTick = &TMB::MasterAnswerTimerTick, .portOpened = nullptr,
+     .receive = &TMB::ReceiveBinary, .firstByteAccepted = &TMB::MasterFirstByteAccepted,
+     .frameAccepted = &TMB::MasterAcceptedBinaryFrame, .asciiStartLetter = 0, .strayDigitResets = false},
+    // modeSlave
+    {.dataOffset = 2, .caption = "Slave ", .tryDisplay = false, .busyFollowsPort = false, .shortUnit = " F",
+     .speedUnit = " frames / sec", .wholeAddressByte = false, .showsRequests = false,
+     .idleState = stnWaitingForCommand, .busyWhileOpen = true, .waitingState = stnWaitingForCommand,
+     .endsTransactionOnClose = false,
+     .sendFrame = &TMB::SendBinaryAnswer, .start = nullptr, .delayTick = &TMB::SendSlaveAnswer,
+     .answerTick = nullptr, .portOpened = &TMB::SlavePortOpened,
+     .receive = &TMB::ReceiveBinary, .firstByteAccepted = &TMB::SlaveFirstByteAccepted,
+     .frameAccepted = &TMB::SlaveAcceptedBinaryFrame, .asciiStartLetter = 0, .strayDigitResets = false},
+    // modeASCIIMaster
+    {.dataOffset = 3, .caption = "ASCII Master ", .tryDisplay = true, .busyFollowsPort = true, .shortUnit = " F",
+     .speedUnit = " frames / sec", .wholeAddressByte = true, .showsRequests = true,
+     .idleState = stnReady, .busyWhileOpen = false, .waitingState = stnWaitingForAnswer,
+     .endsTransactionOnClose = true,
+     .sendFrame = &TMB::SendASCIIRequest, .start = &TMB::StartMasterTransfer, .delayTick = &TMB::StartTransfer,
+     .answerTick = &TMB::MasterAnswerTimerTick, .portOpened = nullptr,
+     .receive = &TMB::ReceiveASCII, .firstByteAccepted = &TMB::ASCIIMasterFirstByteAccepted,
+     .frameAccepted = &TMB::MasterAcceptedASCIIFrame, .asciiStartLetter = 'S', .strayDigitResets = true},
+    // modeASCIISlave
+    {.dataOffset = 3, .caption = "ASCII Slave ", .tryDisplay = false, .busyFollowsPort = false, .shortUnit = " F",
+     .speedUnit = " frames / sec", .wholeAddressByte = false, .showsRequests = true,
+     .idleState = stnWaitingForCommand, .busyWhileOpen = true, .waitingState = stnWaitingForCommand,
+     .endsTransactionOnClose = false,
+     .sendFrame = &TMB::SendASCIIAnswer, .start = nullptr, .delayTick = &TMB::SendSlaveAnswer,
+     .answerTick = &TMB::ASCIISlaveTimeOutTick, .portOpened = &TMB::ASCIISlavePortOpened,
+     .receive = &TMB::ReceiveASCII, .firstByteAccepted = &TMB::ASCIISlaveFirstByteAccepted,
+     .frameAccepted = &TMB::SlaveAcceptedASCIIFrame, .asciiStartLetter = 'M', .strayDigitResets = false},
+    // modeDiagnostic
+    {.dataOffset = 2, .caption = "Diagnostic ", .tryDisplay = false, .busyFollowsPort = false, .shortUnit = " F",
+     .speedUnit = " frames / sec", .wholeAddressByte = false, .showsRequests = false,
+     .idleState = stnReady, .busyWhileOpen = true, .waitingState = std::nullopt,
+     .endsTransactionOnClose = false,
+     .sendFrame = &TMB::SendBinaryRequest, .start = &TMB::StartDiagnosticSend, .delayTick = &TMB::StartTransfer,
+     .answerTick = nullptr, .portOpened = nullptr,
+     .receive = &TMB::ReceiveBinary, .firstByteAccepted = &TMB::DiagnosticFirstByteAccepted,
+     .frameAccepted = &TMB::DiagnosticAcceptedFrame, .asciiStartLetter = 0, .strayDigitResets = false},
+    // modeByte
+    {.dataOffset = 2, .caption = "Byte Mode ", .tryDisplay = false, .busyFollowsPort = false, .shortUnit = " B",
+     .speedUnit = " Bytes / sec", .wholeAddressByte = false, .showsRequests = false,
+     .idleState = stnReady, .busyWhileOpen = false, .waitingState = std::nullopt,
+     .endsTransactionOnClose = false,
+     .sendFrame = &TMB::SendRawData, .start = &TMB::StartByteSend, .delayTick = &TMB::StartTransfer,
+     .answerTick = nullptr, .portOpened = nullptr,
+     .receive = &TMB::ReceiveBytes, .firstByteAccepted = nullptr, .frameAccepted = nullptr,
+     .asciiStartLetter = 0, .strayDigitResets = false},
+    // modeString
+    {.dataOffset = 2, .caption = "String Mode ", .tryDisplay = false, .busyFollowsPort = false, .shortUnit = " S",
+     .speedUnit = " string / sec", .wholeAddressByte = false, .showsRequests = false,
+     .idleState = stnReady, .busyWhileOpen = false, .waitingState = std::nullopt,
+     .endsTransactionOnClose = false,
+     .sendFrame = &TMB::SendString, .start = &TMB::StartStringSend, .delayTick = &TMB::StartTransfer,
+     .answerTick = nullptr, .portOpened = nullptr,
+     .receive = &TMB::ReceiveStringByte, .firstByteAccepted = nullptr, .frameAccepted = nullptr,
+     .asciiStartLetter = 0, .strayDigitResets = false},
+};
+
+void TMB::SetMBMode(TMBMode m)
+{
+    static_assert(std::size(kModeRules) == size_t(modeString) + 1);
+    if (int(m) > int(modeString))
+        return; // not a mode
+    const TModeRules& r = kModeRules[m];
+    FDataOffset = r.dataOffset;
+    setTitle(QString::fromLatin1(r.caption) + GetVersionText());
+    SetTryDisplayVisible(r.tryDisplay);
+    SetMBBusy(r.busyFollowsPort ? !FMBPortOpen : true);
+    FShortUnit = QString::fromLatin1(r.shortUnit);
+    FSpeedUnit = QString::fromLatin1(r.speedUnit);
+
+    const TMBMode previous = FMBMode;
+    FMBMode = m;
+    if (m != previous)
+        ModeChanged();
+}
+
+void TMB::ModeChanged()
+{
+    FMBMasterTryNumberMax = 0;
+    FMBNumberOfRxFrames = 0;
+    FMBNumberOfTxFrames = 0;
+    ShowFrameCounters();
+    SetMBStatus(stOK, 0);
+    SetMBStatusNow(Rules().idleState);
+    ResetIndicators();
+    ResetSpeedMinMax();
+}

@@ -1,0 +1,155 @@
+// TMB: what every mode shares for reporting (the result of the last
+// transaction or send with its text and colour, the live link state, the
+// busy flag, the end event), the start of every send and the two timers
+// whose ticks each mode answers in its own way.
+#include "MB.h"
+
+#include "Label.h"
+#include "Timer.h"
+
+// ---- Status values ----------------------------------------------------------
+
+QString TMB::StatusText(TMBStatus status, int32_t code)
+{
+    switch (status) {
+    case stOK:
+        return QStringLiteral("OK");
+    case stSlaveError:
+        if (code == 254)
+            return QStringLiteral("Unknown Command");
+        if (code == 255)
+            return QStringLiteral("ID Error");
+        return QStringLiteral("Slave Error: #") + QString::number(code);
+    case stTimeOut:
+        return QStringLiteral("Time Out");
+    case stClosedPort:
+        return QStringLiteral("Closed Port");
+    }
+    return QString();
+}
+
+TColor TMB::StatusColor(TMBStatus status)
+{
+    switch (status) {
+    case stSlaveError:
+        return 0x7CF9;
+    case stTimeOut:
+        return clRed;
+    default:
+        return clBtnFace;
+    }
+}
+
+QString TMB::StatusNowText(TMBStatusNow state)
+{
+    switch (state) {
+    case stnReady: return QStringLiteral("Ready");
+    case stnSending: return QStringLiteral("Sending");
+    case stnWaitingForAnswer: return QStringLiteral("Waiting For Answer");
+    case stnReceiving: return QStringLiteral("Receiving");
+    case stnPortError: return QStringLiteral("Port Error");
+    case stnTimeOut: return QStringLiteral("Time Out");
+    case stnWaitingForCommand: return QStringLiteral("Waiting For Command");
+    case stnReceivedCommand: return QStringLiteral("Received Command");
+    }
+    return QString();
+}
+
+void TMB::SetMBStatus(TMBStatus status, int32_t code)
+{
+    FMBStatus = status;
+    FMBStatusString = StatusText(status, code);
+    FStatusLabel->SetCaption(QStringLiteral("Last status: ") + FMBStatusString);
+    FStatusLabel->SetColor(StatusColor(status));
+}
+
+void TMB::SetMBStatusNow(TMBStatusNow state)
+{
+    const bool changed = state != FMBStatusNow;
+    FMBStatusNow = state;
+    FMBStatusNowString = StatusNowText(state);
+    if (changed && OnMBStatusNowChanged)
+        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
+}
+
+void TMB::SetMBBusy(bool value)
+{
+    const bool changed = value != FMBBusy;
+    FMBBusy = value;
+    if (changed && OnMBBusyChanged)
+        OnMBBusyChanged(value);
+}
+
+void TMB::FireMasterEndOfEvent()
+{
+    if (OnMBMasterEndOfEvent)
+        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
+}
+
+void TMB::SetTryDisplayVisible(bool value)
+{
+    FTryDisplayVisible = value;
+    FTryLabel->SetVisible(FTryDisplayVisible && FMBPortOpen);
+}
+
+// ---- Starting a send ----------------------------------------------------------
+
+void TMB::MBSendRequest(uint16_t delayMs)
+{
+    FDelayTimer->SetEnabled(false);
+    if (delayMs > 0) {
+        FDelayTimer->SetInterval(delayMs);
+        FDelayTimer->SetEnabled(true);
+    } else {
+        StartTransfer();
+    }
+}
+
+void TMB::StartTransfer()
+{
+    FAnswerTimer->SetEnabled(false);
+    SetMBBusy(true);
+    if (const auto start = Rules().start)
+        (this->*start)();
+}
+
+bool TMB::SendFirstFrame()
+{
+    SendFrame();
+    if (FMBStatusNow != stnPortError)
+        return true;
+    SetMBBusy(true);
+    SetMBStatus(stClosedPort, 0);
+    FireMasterEndOfEvent();
+    return false;
+}
+
+void TMB::SendAndEndAtOnce(uint32_t frames)
+{
+    if (!SendFirstFrame())
+        return;
+    SetMBStatusNow(stnSending);
+    FMBNumberOfTxFrames += frames;
+    ShowFrameCounters();
+    FMBMasterTryNumber = 1;
+    ShowTryNumber(1);
+    SetMBBusy(false);
+    SetMBStatusNow(stnReady);
+    SetMBStatus(stOK, 0);
+    FireMasterEndOfEvent();
+}
+
+// ---- Timers -----------------------------------------------------------------------
+
+void TMB::AnswerTimerTick()
+{
+    FAnswerTimer->SetEnabled(false); // one shot
+    if (const auto tick = Rules().answerTick)
+        (this->*tick)();
+}
+
+void TMB::DelayTimerTick()
+{
+    FDelayTimer->SetEnabled(false); // one shot
+    (this->*Rules().delayTick)();
+}
