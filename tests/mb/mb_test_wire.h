@@ -6,9 +6,14 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 
 #include "mb_test_access.h"
+
+// Failure messages name the states and results.
+inline void PrintTo(TMBStatusNow s, std::ostream* os) { *os << TMB::StatusNowText(s).toStdString(); }
+inline void PrintTo(TMBStatus s, std::ostream* os) { *os << TMB::StatusText(s, 0).toStdString(); }
 
 namespace mbtest {
 
@@ -84,6 +89,64 @@ inline QByteArray AsciiAnswer(uint8_t address, uint8_t id, uint8_t command, uint
     f.append(char(status));
     f.append(data);
     return AsciiWire('S', WithCrc(f));
+}
+
+// Binary request: address byte (query bit included), ID, command, data, CRC.
+inline QByteArray BinaryRequest(uint8_t addressByte, uint8_t id, uint8_t command, const QByteArray& data = {})
+{
+    QByteArray f;
+    f.append(char(addressByte));
+    f.append(char(id));
+    f.append(char(command));
+    f.append(data);
+    return NibbleWire(WithCrc(f));
+}
+
+// ASCII request: address, ID, command, 0, data, CRC.
+inline QByteArray AsciiRequest(uint8_t address, uint8_t id, uint8_t command, const QByteArray& data = {})
+{
+    QByteArray f;
+    f.append(char(address));
+    f.append(char(id));
+    f.append(char(command));
+    f.append('\0');
+    f.append(data);
+    return AsciiWire('M', WithCrc(f));
+}
+
+// The frames (CRC included) in nibble-pair wire bytes as the component writes
+// them: each start marker opens a frame, each end marker closes it.
+inline QList<QByteArray> DecodeNibbleWire(const QByteArray& wire)
+{
+    QList<QByteArray> frames;
+    QByteArray frame;
+    for (int i = 0; i + 1 < wire.size(); i += 2) {
+        const uint8_t low = uint8_t(wire[i]);
+        const uint8_t high = uint8_t(wire[i + 1]);
+        if (high & 0x80)
+            frame.clear();
+        frame.append(char(((high & 0x0F) << 4) | (low & 0x0F)));
+        if (high & 0x20)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+// The frames (CRC included) of ASCII wire text: start letter, hex digits, ";".
+inline QList<QByteArray> DecodeAsciiWire(const QByteArray& wire)
+{
+    QList<QByteArray> frames;
+    for (const QByteArray& part : wire.split(';')) {
+        if (part.size() > 1)
+            frames.append(QByteArray::fromHex(part.mid(1)));
+    }
+    return frames;
+}
+
+// A frame whose last two bytes are its CRC; without them.
+inline bool CrcGood(const QByteArray& frameWithCrc)
+{
+    return frameWithCrc.size() >= 2 && WithCrc(frameWithCrc.chopped(2)) == frameWithCrc;
 }
 
 // A TMB in the given mode, opened on a write sink; records its events.
