@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -408,6 +409,9 @@ private:
     // The frame of the current mode, built from the current properties and
     // the transmit block; nothing on a closed port.
     void SendFrame();
+    // Puts the header in front of the transmit block and the CRC behind it,
+    // then shows the data count; returns the frame's length.
+    int BuildFrame(std::initializer_list<uint8_t> header);
     // Header (b0, b1, b2), transmit block and CRC as nibble pairs.
     void SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2);
     // Start letter, header (b0 .. b3), transmit block and CRC in

@@ -3,6 +3,7 @@
 // its checks.
 #include "MB.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -144,17 +145,20 @@ void TMB::SendFrame()
     (this->*Rules().sendFrame)();
 }
 
+int TMB::BuildFrame(std::initializer_list<uint8_t> header)
+{
+    const int covered = int(header.size()) + FMBDataNumberToSend;
+    std::copy(header.begin(), header.end(), FTxFrame.begin());
+    const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(covered));
+    FTxFrame[size_t(covered)] = uint8_t(crc);
+    FTxFrame[size_t(covered + 1)] = uint8_t(crc >> 8);
+    ShowTXCount();
+    return covered + 2;
+}
+
 void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
 {
-    const int n = FMBDataNumberToSend;
-    FTxFrame[0] = b0;
-    FTxFrame[1] = b1;
-    FTxFrame[2] = b2;
-    const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 3));
-    FTxFrame[size_t(n + 3)] = uint8_t(crc);
-    FTxFrame[size_t(n + 4)] = uint8_t(crc >> 8);
-    ShowTXCount();
-    const int length = n + 5;
+    const int length = BuildFrame({b0, b1, b2});
     for (int i = 0; i < length; ++i) {
         SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
         if (FMBStatusNow == stnPortError)
@@ -164,20 +168,12 @@ void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
 
 bool TMB::SendASCIIFrame(char startLetter, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
-    const int n = FMBDataNumberToSend;
-    FTxFrame[0] = b0;
-    FTxFrame[1] = b1;
-    FTxFrame[2] = b2;
-    FTxFrame[3] = b3;
-    const uint16_t crc = CalcCRC16(FTxFrame.data(), uint16_t(n + 4));
-    FTxFrame[size_t(n + 4)] = uint8_t(crc);
-    FTxFrame[size_t(n + 5)] = uint8_t(crc >> 8);
-    ShowTXCount();
+    const int length = BuildFrame({b0, b1, b2, b3});
     // The start letter and the ";" leave the lamp as it is.
     SendWire(QByteArray(1, startLetter), false);
     if (FMBStatusNow == stnPortError)
         return false;
-    for (int i = 0; i < n + 6; ++i) {
+    for (int i = 0; i < length; ++i) {
         SendHexByte(FTxFrame[size_t(i)]);
         if (FMBStatusNow == stnPortError)
             return false;

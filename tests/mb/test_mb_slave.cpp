@@ -59,68 +59,80 @@ QByteArray IdentifyData(const char* name)
 
 QByteArray Cardinal(uint32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)}); }
 
+// One request to a slave and what must come of it.
+struct RequestCase {
+    const char* name;
+    uint8_t ownAddress;
+    uint8_t slaveID;
+    int earlierRequests; // requests for a built-in command without data before this one
+    QByteArray request;
+    std::optional<QByteArray> answer; // frame without CRC; none: nothing sent
+    const char* status;
+    uint32_t rxFrames;
+    int handed; // commands handed to the owner
+};
+
+void CheckRequest(TMBMode mode, const RequestCase& c)
+{
+    SCOPED_TRACE(c.name);
+    Slave slave(mode, c.ownAddress, c.slaveID);
+    for (int i = 0; i < c.earlierRequests; ++i)
+        TMBTestAccess::Feed(slave.mb, mode == modeSlave ? BinaryRequest(c.ownAddress, 0, 0)
+                                                        : AsciiRequest(c.ownAddress, 0, 255));
+    slave.wire.Clear();
+    TMBTestAccess::Feed(slave.mb, c.request);
+    const QList<QByteArray> answers = slave.Answers();
+    if (c.answer) {
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(answers[0].toHex(' '), c.answer->toHex(' '));
+        EXPECT_EQ(slave.mb.MBStatusNow(), stnWaitingForCommand);
+        EXPECT_EQ(slave.mb.MBNumberOfTxFrames(), uint32_t(c.earlierRequests + 1));
+    } else {
+        EXPECT_TRUE(answers.isEmpty());
+        EXPECT_EQ(slave.mb.MBNumberOfTxFrames(), uint32_t(c.earlierRequests));
+    }
+    EXPECT_EQ(slave.mb.MBStatusString(), QString::fromLatin1(c.status));
+    EXPECT_EQ(slave.mb.MBNumberOfRxFrames(), c.rxFrames);
+    EXPECT_EQ(slave.commands.size(), c.handed);
+    EXPECT_TRUE(slave.ends.isEmpty()); // the slave paths raise no end event
+    EXPECT_TRUE(slave.mb.MBBusy());
+}
+
 } // namespace
 
 // ---- Binary slave -------------------------------------------------------------------
 
 TEST(MBSlave, BinaryCommandVectors)
 {
-    struct Case {
-        const char* name;
-        uint8_t slaveID;
-        int earlierRequests; // command 0 requests before this one
-        QByteArray request;
-        std::optional<QByteArray> answer; // frame without CRC; none: nothing sent
-        const char* status;
-        uint32_t rxFrames;
-        int handed; // commands handed to the owner
-    } cases[] = {
-        {"identify", 0, 0, BinaryRequest(3, 0, 129), Bytes({0x83, 0, 0}) + IdentifyData("MB Slave"), "OK", 1, 0},
-        {"command 0", 0, 0, BinaryRequest(3, 0, 0), Bytes({0x83, 0, 0}), "OK", 1, 0},
-        {"command 128", 0, 0, BinaryRequest(3, 0, 128), Bytes({0x83, 0, 0}), "OK", 1, 0},
-        {"command 200", 0, 0, BinaryRequest(3, 0, 200), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
-        {"command 131", 0, 0, BinaryRequest(3, 0, 131), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
-        {"command 255", 0, 0, BinaryRequest(3, 0, 255), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
-        {"counter, data 1 clears", 0, 4, BinaryRequest(3, 0, 130, Bytes({1})), Bytes({0x83, 0, 0}) + Cardinal(0),
+    const RequestCase cases[] = {
+        {"identify", 3, 0, 0, BinaryRequest(3, 0, 129), Bytes({0x83, 0, 0}) + IdentifyData("MB Slave"), "OK", 1, 0},
+        {"command 0", 3, 0, 0, BinaryRequest(3, 0, 0), Bytes({0x83, 0, 0}), "OK", 1, 0},
+        {"command 128", 3, 0, 0, BinaryRequest(3, 0, 128), Bytes({0x83, 0, 0}), "OK", 1, 0},
+        {"command 200", 3, 0, 0, BinaryRequest(3, 0, 200), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
+        {"command 131", 3, 0, 0, BinaryRequest(3, 0, 131), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
+        {"command 255", 3, 0, 0, BinaryRequest(3, 0, 255), Bytes({0x83, 0, 130}), "Slave Error: #130", 0, 0},
+        {"counter, data 1 clears", 3, 0, 4, BinaryRequest(3, 0, 130, Bytes({1})), Bytes({0x83, 0, 0}) + Cardinal(0),
          "OK", 0, 0},
-        {"counter, data 0 counts this one", 0, 4, BinaryRequest(3, 0, 130, Bytes({0})),
+        {"counter, data 0 counts this one", 3, 0, 4, BinaryRequest(3, 0, 130, Bytes({0})),
          Bytes({0x83, 0, 0}) + Cardinal(5), "OK", 5, 0},
-        {"counter, no data", 0, 2, BinaryRequest(3, 0, 130), Bytes({0x83, 0, 0}) + Cardinal(3), "OK", 3, 0},
-        {"foreign ID", 2, 0, BinaryRequest(3, 7, 129), Bytes({0x83, 2, 129}), "Slave Error: #129", 0, 0},
-        {"foreign ID, owner's command", 2, 0, BinaryRequest(3, 7, 5), Bytes({0x83, 2, 129}), "Slave Error: #129",
+        {"counter, no data", 3, 0, 2, BinaryRequest(3, 0, 130), Bytes({0x83, 0, 0}) + Cardinal(3), "OK", 3, 0},
+        {"foreign ID", 3, 2, 0, BinaryRequest(3, 7, 129), Bytes({0x83, 2, 129}), "Slave Error: #129", 0, 0},
+        {"foreign ID, owner's command", 3, 2, 0, BinaryRequest(3, 7, 5), Bytes({0x83, 2, 129}), "Slave Error: #129",
          0, 0},
-        {"ID 0 is served", 2, 0, BinaryRequest(3, 0, 129), Bytes({0x83, 2, 0}) + IdentifyData("MB Slave"), "OK",
+        {"ID 0 is served", 3, 2, 0, BinaryRequest(3, 0, 129), Bytes({0x83, 2, 0}) + IdentifyData("MB Slave"), "OK",
          1, 0},
-        {"own ID", 2, 0, BinaryRequest(3, 2, 0), Bytes({0x83, 2, 0}), "OK", 1, 0},
-        {"owner's command", 0, 0, BinaryRequest(3, 0, 5), Bytes({0x83, 0, 0}), "OK", 1, 1},
-        {"broadcast", 0, 0, BinaryRequest(0, 0, 5), std::nullopt, "OK", 1, 1},
-        {"broadcast identify", 0, 0, BinaryRequest(0, 0, 129), std::nullopt, "OK", 1, 0},
-        {"broadcast, unknown command", 0, 0, BinaryRequest(0, 0, 200), std::nullopt, "Slave Error: #130", 0, 0},
+        {"own ID", 3, 2, 0, BinaryRequest(3, 2, 0), Bytes({0x83, 2, 0}), "OK", 1, 0},
+        {"owner's command", 3, 0, 0, BinaryRequest(3, 0, 5), Bytes({0x83, 0, 0}), "OK", 1, 1},
+        {"broadcast", 3, 0, 0, BinaryRequest(0, 0, 5), std::nullopt, "OK", 1, 1},
+        {"broadcast identify", 3, 0, 0, BinaryRequest(0, 0, 129), std::nullopt, "OK", 1, 0},
+        {"broadcast, unknown command", 3, 0, 0, BinaryRequest(0, 0, 200), std::nullopt, "Slave Error: #130", 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Slave slave(modeSlave, 3, c.slaveID);
-        for (int i = 0; i < c.earlierRequests; ++i)
-            TMBTestAccess::Feed(slave.mb, BinaryRequest(3, 0, 0));
-        slave.wire.Clear();
-        TMBTestAccess::Feed(slave.mb, c.request);
-        const QList<QByteArray> answers = slave.Answers();
-        if (c.answer) {
-            ASSERT_EQ(answers.size(), 1);
-            EXPECT_EQ(answers[0].toHex(' '), c.answer->toHex(' '));
-            EXPECT_EQ(slave.mb.MBStatusNow(), stnWaitingForCommand);
-            EXPECT_EQ(slave.mb.MBNumberOfTxFrames(), uint32_t(c.earlierRequests + 1));
-        } else {
-            EXPECT_TRUE(answers.isEmpty());
-            EXPECT_EQ(slave.mb.MBStatusNow(), stnReceivedCommand); // the receiver is not reset
-            EXPECT_EQ(slave.mb.MBNumberOfTxFrames(), 0u);
-        }
-        EXPECT_EQ(slave.mb.MBStatusString(), QString::fromLatin1(c.status));
-        EXPECT_EQ(slave.mb.MBNumberOfRxFrames(), c.rxFrames);
-        EXPECT_EQ(slave.commands.size(), c.handed);
-        EXPECT_TRUE(slave.ends.isEmpty()); // the slave paths raise no end event
-        EXPECT_TRUE(slave.mb.MBBusy());
-    }
+    for (const RequestCase& c : cases)
+        CheckRequest(modeSlave, c);
+    // A broadcast leaves the receiver as it is: no reset, no wait state.
+    Slave slave(modeSlave);
+    TMBTestAccess::Feed(slave.mb, BinaryRequest(0, 0, 0));
+    EXPECT_EQ(slave.mb.MBStatusNow(), stnReceivedCommand);
 }
 
 // The answer carries the own address's low nibble; the request's bits 0x10,
@@ -200,17 +212,7 @@ TEST(MBSlave, LiveStatesOfARequest)
 
 TEST(MBSlave, AsciiCommandVectors)
 {
-    struct Case {
-        const char* name;
-        uint8_t ownAddress;
-        uint8_t slaveID;
-        int earlierRequests; // command 255 requests before this one
-        QByteArray request;
-        std::optional<QByteArray> answer; // frame without CRC
-        const char* status;
-        uint32_t rxFrames;
-        int handed;
-    } cases[] = {
+    const RequestCase cases[] = {
         {"identify", 3, 0, 0, AsciiRequest(3, 0, 250), Bytes({3, 0, 250, 0, 0xE1, 0x07, 1, 23}), "OK", 1, 0},
         {"counter counts this one", 3, 0, 2, AsciiRequest(3, 0, 253), Bytes({3, 0, 253, 0}) + Cardinal(3), "OK", 3, 0},
         {"counter, data 1 clears", 3, 0, 2, AsciiRequest(3, 0, 253, Bytes({1})), Bytes({3, 0, 253, 0}) + Cardinal(0),
@@ -226,25 +228,8 @@ TEST(MBSlave, AsciiCommandVectors)
         {"own address 200", 200, 0, 0, AsciiRequest(200, 0, 255), Bytes({200, 0, 255, 0}), "OK", 1, 0},
         {"another address", 3, 0, 0, AsciiRequest(4, 0, 250), std::nullopt, "OK", 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Slave slave(modeASCIISlave, c.ownAddress, c.slaveID);
-        for (int i = 0; i < c.earlierRequests; ++i)
-            TMBTestAccess::Feed(slave.mb, AsciiRequest(c.ownAddress, 0, 255));
-        slave.wire.Clear();
-        TMBTestAccess::Feed(slave.mb, c.request);
-        const QList<QByteArray> answers = slave.Answers();
-        if (c.answer) {
-            ASSERT_EQ(answers.size(), 1);
-            EXPECT_EQ(answers[0].toHex(' '), c.answer->toHex(' '));
-        } else {
-            EXPECT_TRUE(answers.isEmpty());
-        }
-        EXPECT_EQ(slave.mb.MBStatusString(), QString::fromLatin1(c.status));
-        EXPECT_EQ(slave.mb.MBNumberOfRxFrames(), c.rxFrames);
-        EXPECT_EQ(slave.commands.size(), c.handed);
-        EXPECT_TRUE(slave.ends.isEmpty());
-    }
+    for (const RequestCase& c : cases)
+        CheckRequest(modeASCIISlave, c);
 }
 
 // Every valid frame counts for the speed; the frame counter only those with
