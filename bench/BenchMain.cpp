@@ -46,6 +46,7 @@ struct Options {
     int paintExchanges = 40;
     double seconds = 20;
     int startupRuns = 5;
+    bool steadyAnswer = false;
     std::string callgrindDir;
     // The minimal loop, run by this program itself in a process of its own.
     bool anchor = false;
@@ -56,7 +57,8 @@ void Usage(const char* program)
 {
     std::printf(
         "usage: %s [--exchanges N] [--warmup N] [--seconds S] [--paint-exchanges N] [--startup-runs N]\n"
-        "       %s --callgrind DIR [--exchanges N] [--warmup N]\n"
+        "          [--steady-answer]\n"
+        "       %s --callgrind DIR [--exchanges N] [--warmup N] [--steady-answer]\n"
         "\n"
         "Measures the configurator's main window (QM4870V_D's TForm_Main with its link panel\n"
         "MB1, the port opened by a click on the panel's Open button) polling the simulated\n"
@@ -73,6 +75,9 @@ void Usage(const char* program)
         "  --paint-exchanges N  exchanges whose paint events are counted, after the\n"
         "                       measured ones (default 40)\n"
         "  --startup-runs N     starts of each window for the start-up figures (default 5)\n"
+        "  --steady-answer      the instrument sends the same answer every time; by default\n"
+        "                       its readings change a little in every answer, as a real\n"
+        "                       instrument's do\n"
         "  --callgrind DIR      instead: count the instructions per exchange of both\n"
         "                       programs under valgrind's callgrind (independent of the\n"
         "                       machine's load; default 50 exchanges); the profiles stay in\n"
@@ -127,6 +132,8 @@ int ParseOptions(int argc, char** argv, Options* o)
             o->seconds = std::strtod(value, &end);
             ok = end != value && *end == '\0' && o->seconds >= 0 && o->seconds <= 86400;
             ++i;
+        } else if (arg == "--steady-answer") {
+            o->steadyAnswer = true;
         } else if (arg == "--callgrind" && value) {
             o->callgrindDir = value;
             ++i;
@@ -332,6 +339,26 @@ std::vector<std::string> PollArgs(const Options& o, const std::string& program, 
 
 // ---- The instrument ----------------------------------------------------------
 
+// The answer to the request with the given number: a healthy instrument whose
+// readings change a little from answer to answer, as a real converter's do (the
+// ADC counts, the input value's last digit, the scale and output fractions, the
+// PWM value), so that the window has changed values to show. The same numbers
+// give the same answers, so runs stay comparable.
+qm4870sim::Bytes LiveAnswer(std::uint64_t seq)
+{
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    const int step = int(seq % 7);
+    a.ADCRaw0 -= 37 * step;
+    a.ADCRaw1 += 11 * step;
+    a.ADCAvg0 -= 5 * step;
+    a.ADCAvg1 += 2 * step;
+    a.InputValue += 0.001f * float(step);
+    a.ScaleFraction = (a.InputValue - a.InputInitial) / (a.InputEnd - a.InputInitial);
+    a.OutputFraction = a.ScaleFraction;
+    a.PWMValue = uint16_t(a.PWMValue + 3 * step);
+    return qm4870sim::AnswerBytes(a);
+}
+
 struct Bench {
     Options o;
     std::string windowProgram;
@@ -360,7 +387,8 @@ int RunFigures(Bench& b)
     std::printf("  exchange: request %zu data bytes (%zu on the wire), answer %zu data bytes (%zu on the wire),\n"
                 "  50 ms pause; the simulated instrument runs in the benchmark's own process\n",
                 kRequestSize, requestWire, kAnswerSize, answerWire);
-    std::printf("  %d measured exchanges after %d warm-up exchanges\n\n", o.exchanges, o.warmup);
+    std::printf("  %d measured exchanges after %d warm-up exchanges; %s\n\n", o.exchanges, o.warmup,
+                o.steadyAnswer ? "the same answer every time" : "the readings change in every answer");
     std::fflush(stdout);
 
     // Start-up: the two windows in turn, so that a change of load hits both.
@@ -464,9 +492,11 @@ int RunCallgrind(Bench& b)
     std::filesystem::create_directories(b.o.callgrindDir, ec);
     const std::string dir = std::filesystem::absolute(o.callgrindDir).string();
     std::printf("qm4870-bench --callgrind: instructions per exchange under valgrind's callgrind\n");
-    std::printf("  %d measured exchanges after %d warm-up exchanges; user-space instructions of all threads\n"
-                "  of the measured program (the kernel's work is not counted); independent of the load\n\n",
-                o.exchanges, o.warmup);
+    std::printf("  %d measured exchanges after %d warm-up exchanges; %s;\n"
+                "  user-space instructions of all threads of the measured program (the kernel's work is\n"
+                "  not counted); independent of the load\n\n",
+                o.exchanges, o.warmup,
+                o.steadyAnswer ? "the same answer every time" : "the readings change in every answer");
     std::fflush(stdout);
     double counts[2] = {NAN, NAN};
     const char* names[2] = {"window", "minimal"};
@@ -532,6 +562,11 @@ int main(int argc, char** argv)
     qm4870sim::Simulator sim(so);
     qm4870sim::SetAnswer(sim, qm4870sim::DefaultAnswer());
     sim.SetAcknowledgeCommands(true);
+    if (!b.o.steadyAnswer) {
+        // Called before each request is answered; the answer taken for it is
+        // already chosen, so this prepares the next one.
+        sim.SetRequestObserver([&sim](const qm4870sim::Request& r) { sim.SetAnswerData(LiveAnswer(r.seq + 1)); });
+    }
     std::string error;
     int status = 1;
     if (sim.Start(&error)) {
