@@ -325,12 +325,14 @@ PollFigures Figures(const Results& r, const qm4870sim::Simulator& sim)
     return f;
 }
 
+// The command line of a poll run: the minimal loop (this program) or the window.
 std::vector<std::string> PollArgs(const Options& o, const std::string& program, const std::string& port,
-                                  bool window, const std::string& dir)
+                                  bool window, const std::string& dir, int paintExchanges, double seconds)
 {
     std::vector<std::string> a{program};
     if (window)
-        a.insert(a.end(), {"--poll", "--port", port, "--dir", dir});
+        a.insert(a.end(), {"--poll", "--port", port, "--dir", dir, "--paint-exchanges",
+                           std::to_string(paintExchanges), "--seconds", std::to_string(seconds)});
     else
         a.insert(a.end(), {"--anchor", port});
     a.insert(a.end(), {"--warmup", std::to_string(o.warmup), "--exchanges", std::to_string(o.exchanges)});
@@ -373,57 +375,51 @@ double PollTimeout(const Options& o, double slowdown)
     return 60 + slowdown * (0.1 * (o.warmup + o.exchanges + o.paintExchanges)) + o.seconds;
 }
 
-int RunFigures(Bench& b)
+void PrintHeader(const Options& o)
 {
-    const Options& o = b.o;
-    const std::size_t requestWire = 2 * (3 + kRequestSize + 2);
-    const std::size_t answerWire = 2 * (3 + kAnswerSize + 2);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("qm4870-bench: the poll cycle's cost, main window against a minimal loop\n");
     std::printf("  machine: %ld processors, %s (at start)\n", sysconf(_SC_NPROCESSORS_ONLN), LoadText().c_str());
-    std::printf("  Qt platform: %s%s\n", std::getenv("QT_QPA_PLATFORM"),
-                std::strcmp(std::getenv("QT_QPA_PLATFORM"), "offscreen") == 0
+    std::printf("  Qt platform: %s%s\n", platform,
+                std::strcmp(platform, "offscreen") == 0
                     ? " (paints into memory; under X the figures include real painting)"
                     : "");
     std::printf("  exchange: request %zu data bytes (%zu on the wire), answer %zu data bytes (%zu on the wire),\n"
                 "  50 ms pause; the simulated instrument runs in the benchmark's own process\n",
-                kRequestSize, requestWire, kAnswerSize, answerWire);
+                kRequestSize, 2 * (3 + kRequestSize + 2), kAnswerSize, 2 * (3 + kAnswerSize + 2));
     std::printf("  %d measured exchanges after %d warm-up exchanges; %s\n\n", o.exchanges, o.warmup,
                 o.steadyAnswer ? "the same answer every time" : "the readings change in every answer");
-    std::fflush(stdout);
+}
 
-    // Start-up: the two windows in turn, so that a change of load hits both.
-    std::vector<double> paintW, paintE, frameW, frameE, rssE;
-    for (int i = 0; i < o.startupRuns; ++i) {
+// Medians over the starts.
+struct StartFigures {
+    double windowPaintMs = NAN, emptyPaintMs = NAN, windowFrameMs = NAN, emptyFrameMs = NAN, emptyRssMiB = NAN;
+};
+
+// Starts the window and the empty window in turn, so that a change of load hits both.
+std::optional<StartFigures> MeasureStarts(const Bench& b)
+{
+    std::vector<double> paint[2], frame[2], emptyRss;
+    for (int i = 0; i < b.o.startupRuns; ++i) {
         for (const bool empty : {false, true}) {
-            std::vector<std::string> args{b.windowProgram, "--startup", "--t0", "", "--dir", b.dir};
+            std::vector<std::string> args{b.windowProgram, "--startup", "--dir", b.dir, "--t0"};
             if (empty)
                 args.push_back("--empty");
-            args[3] = std::to_string(MonotonicNs());
+            args.insert(args.begin() + 5, std::to_string(MonotonicNs()));
             const auto r = RunProgram(args, 60);
             if (!r)
-                return 1;
-            (empty ? paintE : paintW).push_back(Num(*r, "first_paint_ns") / 1e6);
-            (empty ? frameE : frameW).push_back(Num(*r, "first_frame_ns") / 1e6);
+                return std::nullopt;
+            paint[empty].push_back(Num(*r, "first_paint_ns") / 1e6);
+            frame[empty].push_back(Num(*r, "first_frame_ns") / 1e6);
             if (empty)
-                rssE.push_back(Num(*r, "rss_kib") / 1024);
+                emptyRss.push_back(Num(*r, "rss_kib") / 1024);
         }
     }
+    return StartFigures{Median(paint[0]), Median(paint[1]), Median(frame[0]), Median(frame[1]), Median(emptyRss)};
+}
 
-    b.sim->ClearLog();
-    const auto anchor = RunProgram(PollArgs(o, b.anchorProgram, b.port, false, b.dir), PollTimeout(o, 1));
-    if (!anchor)
-        return 1;
-    const PollFigures a = Figures(*anchor, *b.sim);
-
-    b.sim->ClearLog();
-    auto windowArgs = PollArgs(o, b.windowProgram, b.port, true, b.dir);
-    windowArgs.insert(windowArgs.end(), {"--paint-exchanges", std::to_string(o.paintExchanges), "--seconds",
-                                         std::to_string(o.seconds)});
-    const auto window = RunProgram(windowArgs, PollTimeout(o, 1));
-    if (!window)
-        return 1;
-    const PollFigures w = Figures(*window, *b.sim);
-
+void PrintPollTable(const PollFigures& w, const PollFigures& a)
+{
     std::printf("  %-34s %-6s %10s  %10s  %8s\n", "poll cycle", "", "window", "minimal", "ratio");
     PrintRow("poll period, median", "ms", w.period.medianMs, a.period.medianMs);
     PrintRow("poll period, 95th percentile", "ms", w.period.p95Ms, a.period.p95Ms);
@@ -438,34 +434,67 @@ int RunFigures(Bench& b)
     std::printf("  median period: window %+.2f ms against the minimal loop\n"
                 "  (*) the kernel splits CPU time into user and kernel time by sampling at its tick\n\n",
                 w.period.medianMs - a.period.medianMs);
+}
 
-    const double rssWindow = Num(*window, "rss_end_kib") / 1024;
+void PrintStartAndMemory(const Options& o, const StartFigures& s, const Results& window)
+{
+    const double rssWindow = Num(window, "rss_end_kib") / 1024;
     std::printf("  %-34s %-6s %10s  %10s  %8s\n", "start and memory", "", "window", "empty Qt", "ratio");
     std::printf("  (median of %d starts each)\n", o.startupRuns);
-    PrintRow("start to first paint", "ms", Median(paintW), Median(paintE), "%10.1f");
-    PrintRow("start to end of first frame", "ms", Median(frameW), Median(frameE), "%10.1f");
-    PrintRow("resident memory (see below)", "MiB", rssWindow, Median(rssE), "%10.1f");
+    PrintRow("start to first paint", "ms", s.windowPaintMs, s.emptyPaintMs, "%10.1f");
+    PrintRow("start to end of first frame", "ms", s.windowFrameMs, s.emptyFrameMs, "%10.1f");
+    PrintRow("resident memory (see below)", "MiB", rssWindow, s.emptyRssMiB, "%10.1f");
     std::printf("  window: %.1f MiB at its first answer, %.1f MiB after %.0f s of polling%s;\n"
                 "  empty Qt window: at its first frame\n\n",
-                Num(*window, "rss_first_answer_kib") / 1024, rssWindow, Num(*window, "polled_ns") / 1e9,
+                Num(window, "rss_first_answer_kib") / 1024, rssWindow, Num(window, "polled_ns") / 1e9,
                 o.seconds < 60 ? " (a short run: --seconds 60 gives the one-minute figure)" : "");
+}
 
-    const double paintN = Num(*window, "paint_exchanges");
-    if (paintN > 0) {
-        std::printf("  paint events per answer (%.0f answers): %.1f, the window itself %.2f; %.0f widgets painted\n",
-                    paintN, Num(*window, "paint_events") / paintN, Num(*window, "paint_window_itself") / paintN,
-                    Num(*window, "paint_widgets"));
-        std::printf("  widgets by paint events per answer:\n");
-        const auto [from, to] = window->equal_range("paint_widget");
-        int shown = 0;
-        for (auto it = from; it != to && shown < 25; ++it, ++shown) {
-            const std::string& v = it->second;
-            const auto space = v.find(' ');
-            std::printf("    %6.2f  %s\n", std::atof(v.substr(0, space).c_str()) / paintN, v.substr(space + 1).c_str());
-        }
-        if (std::size_t(std::distance(from, to)) > 25)
-            std::printf("    ... %zu more\n", std::size_t(std::distance(from, to)) - 25);
+void PrintPaints(const Results& window)
+{
+    const double n = Num(window, "paint_exchanges");
+    if (n <= 0)
+        return;
+    constexpr std::size_t kShown = 25;
+    std::printf("  paint events per answer (%.0f answers): %.1f, the window itself %.2f; %.0f widgets painted\n",
+                n, Num(window, "paint_events") / n, Num(window, "paint_window_itself") / n,
+                Num(window, "paint_widgets"));
+    std::printf("  widgets by paint events per answer:\n");
+    const auto [from, to] = window.equal_range("paint_widget");
+    std::size_t shown = 0;
+    for (auto it = from; it != to && shown < kShown; ++it, ++shown) {
+        const std::string& v = it->second;  // "count description"
+        const auto space = v.find(' ');
+        std::printf("    %6.2f  %s\n", std::atof(v.substr(0, space).c_str()) / n, v.substr(space + 1).c_str());
     }
+    if (const auto all = std::size_t(std::distance(from, to)); all > kShown)
+        std::printf("    ... %zu more\n", all - kShown);
+}
+
+int RunFigures(Bench& b)
+{
+    const Options& o = b.o;
+    PrintHeader(o);
+    const auto starts = MeasureStarts(b);
+    if (!starts)
+        return 1;
+
+    b.sim->ClearLog();
+    const auto anchor = RunProgram(PollArgs(o, b.anchorProgram, b.port, false, b.dir, 0, 0), PollTimeout(o, 1));
+    if (!anchor)
+        return 1;
+    const PollFigures a = Figures(*anchor, *b.sim);
+
+    b.sim->ClearLog();
+    const auto window = RunProgram(PollArgs(o, b.windowProgram, b.port, true, b.dir, o.paintExchanges, o.seconds),
+                                   PollTimeout(o, 1));
+    if (!window)
+        return 1;
+    const PollFigures w = Figures(*window, *b.sim);
+
+    PrintPollTable(w, a);
+    PrintStartAndMemory(o, *starts, *window);
+    PrintPaints(*window);
     std::printf("\n  machine: %s (at end)\n", LoadText().c_str());
     return 0;
 }
@@ -511,10 +540,8 @@ int RunCallgrind(Bench& b)
                                       "--callgrind-out-file=" + out,
                                       "--zero-before=qm4870_bench_measure_begin",
                                       "--dump-before=qm4870_bench_measure_end"};
-        const auto run = PollArgs(o, window ? b.windowProgram : b.anchorProgram, b.port, window, b.dir);
+        const auto run = PollArgs(o, window ? b.windowProgram : b.anchorProgram, b.port, window, b.dir, 0, 0);
         args.insert(args.end(), run.begin(), run.end());
-        if (window)
-            args.insert(args.end(), {"--paint-exchanges", "0", "--seconds", "0"});
         b.sim->ClearLog();
         const auto r = RunProgram(args, PollTimeout(o, 30) + 300);
         if (!r)

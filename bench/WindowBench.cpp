@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -36,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,19 +101,6 @@ int Fail(const char* what)
     return 1;
 }
 
-// Runs the event loop until done() holds or timeoutMs has passed.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 // The main window as the program's start creates it, with its settings file in dir.
 struct Window {
     explicit Window(const QString& dir)
@@ -132,9 +117,10 @@ struct Window {
 };
 
 // Notes the first paint event of any widget and the moment the event loop has
-// finished the frame that paint belongs to.
+// finished the frame that paint belongs to; then it ends the loop.
 class FirstFrame : public QObject {
 public:
+    explicit FirstFrame(QEventLoop* loop) : FLoop(loop) {}
     int64_t firstPaint = 0;
     int64_t frameDone = 0;
 
@@ -142,15 +128,22 @@ public:
     {
         if (firstPaint == 0 && event->type() == QEvent::Paint && watched->isWidgetType()) {
             firstPaint = MonotonicNs();
-            QTimer::singleShot(0, this, [this] { frameDone = MonotonicNs(); });
+            QTimer::singleShot(0, this, [this] {
+                frameDone = MonotonicNs();
+                FLoop->quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QEventLoop* FLoop;
 };
 
 int RunStartup(const Options& o)
 {
-    FirstFrame watch;
+    QEventLoop loop;
+    FirstFrame watch(&loop);
     qApp->installEventFilter(&watch);
     std::unique_ptr<QWidget> empty;
     std::unique_ptr<Window> window;
@@ -162,7 +155,9 @@ int RunStartup(const Options& o)
     } else {
         window = std::make_unique<Window>(o.dir);
     }
-    if (!WaitUntil([&] { return watch.frameDone != 0; }, 30000))
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (watch.frameDone == 0)
         return Fail("no paint within 30 s");
     qApp->removeEventFilter(&watch);
     PrintResult("first_paint_ns", watch.firstPaint - o.t0);
@@ -241,7 +236,7 @@ int RunPoll(const Options& o)
     WriteSettingsNaming(o.dir, o.port);
     Window w(o.dir);
     TMB* link = w.form->MB1;
-    if (!WaitUntil([&] { return link->PortList()->Count() > 0; }, 15000))
+    if (!QTest::qWaitFor([&] { return link->PortList()->Count() > 0; }, 15000))
         return Fail("the link panel listed no port");
     if (link->MBLastUsedPort() != o.port)
         return Fail("the simulator's port is not the selected one");
