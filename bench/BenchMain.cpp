@@ -80,8 +80,9 @@ void Usage(const char* program)
         "                       instrument's do\n"
         "  --callgrind DIR      instead: count the instructions per exchange of both\n"
         "                       programs under valgrind's callgrind (independent of the\n"
-        "                       machine's load; default 50 exchanges); the profiles stay in\n"
-        "                       DIR for callgrind_annotate\n"
+        "                       machine's load; default 50 exchanges), with the window's\n"
+        "                       painting and the project's heaviest functions; the profiles\n"
+        "                       stay in DIR for callgrind_annotate\n"
         "\n"
         "The Qt programs run on Qt's offscreen platform unless QT_QPA_PLATFORM says\n"
         "otherwise; offscreen they paint into memory, under X (QT_QPA_PLATFORM=xcb)\n"
@@ -168,9 +169,9 @@ std::string OwnFolder()
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
 }
 
-// Runs a program, collects its result lines; nothing when it fails or has not
-// ended after timeoutSeconds (it is killed then).
-std::optional<Results> RunProgram(const std::vector<std::string>& args, double timeoutSeconds)
+// Runs a program and collects its standard output; nothing when it fails or
+// has not ended after timeoutSeconds (it is killed then).
+std::optional<std::string> RunForOutput(const std::vector<std::string>& args, double timeoutSeconds)
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -227,8 +228,17 @@ std::optional<Results> RunProgram(const std::vector<std::string>& args, double t
         std::fprintf(stderr, "qm4870-bench: %s failed\n", argv[0]);
         return std::nullopt;
     }
+    return text;
+}
+
+// Runs a measured program and collects its result lines.
+std::optional<Results> RunProgram(const std::vector<std::string>& args, double timeoutSeconds)
+{
+    const auto text = RunForOutput(args, timeoutSeconds);
+    if (!text)
+        return std::nullopt;
     Results results;
-    std::istringstream lines(text);
+    std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
         const auto space = line.find(' ');
@@ -514,6 +524,60 @@ double CallgrindInstructions(const std::string& path)
     return total;
 }
 
+// The heaviest functions of the project's own code in a profile, with what
+// they and their callees cost per exchange (callgrind_annotate's inclusive
+// counts); the benchmark's own code is left out.
+void PrintHotSpots(const std::string& profile, double exchanges)
+{
+    const auto text = RunForOutput(
+        {"callgrind_annotate", "--inclusive=yes", "--threshold=100", "--auto=no", profile}, 120);
+    if (!text)
+        return;
+    // Lines read "  27,945,392 (29.90%)  FILE:FUNCTION [OBJECT]". FILE is absolute,
+    // or relative to the current folder when it lies below it; a function
+    // can stand more than once (its own lines, lines inlined from headers).
+    const std::string source = QM4870_SOURCE_DIR "/";
+    const std::string painting = "QWidgetRepaintManager::paintAndFlush()";
+    double paintingCount = 0;
+    std::map<std::string, double> inclusive;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto percentEnd = line.find("%)  ");
+        if (percentEnd == std::string::npos)
+            continue;
+        const std::string where = line.substr(percentEnd + 4);
+        const auto colon = where.find(':');
+        if (colon == std::string::npos)
+            continue;  // the totals
+        std::string count = line.substr(0, line.find('('));
+        std::erase_if(count, [](char c) { return c == ',' || c == ' '; });
+        if (where.compare(colon + 1, painting.size(), painting) == 0)
+            paintingCount = std::max(paintingCount, std::atof(count.c_str()));
+        std::string file = where.substr(0, colon);
+        if (file.rfind(source, 0) == 0)
+            file.erase(0, source.size());
+        else if (file.empty() || file[0] == '/' || file[0] == '?' || file[0] == '.')
+            continue;  // not the project's (system headers, libraries, the C library's sources)
+        if (file.rfind("bench/", 0) == 0)
+            continue;
+        std::string function = where.substr(colon + 1);
+        function = function.substr(0, function.rfind(" ["));
+        double& v = inclusive[function];
+        v = std::max(v, std::atof(count.c_str()));
+    }
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [function, count] : inclusive)
+        sorted.emplace_back(count, function);
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    constexpr std::size_t kShown = 30;
+    std::printf("  of it painting (Qt's %s with its callees): %.1f k\n", painting.c_str(),
+                paintingCount / exchanges / 1e3);
+    std::printf("\n  the project's own functions, instructions per exchange with their callees:\n");
+    for (std::size_t i = 0; i < sorted.size() && i < kShown; ++i)
+        std::printf("    %8.1f k  %s\n", sorted[i].first / exchanges / 1e3, sorted[i].second.c_str());
+}
+
 int RunCallgrind(Bench& b)
 {
     const Options& o = b.o;
@@ -528,6 +592,7 @@ int RunCallgrind(Bench& b)
                 o.steadyAnswer ? "the same answer every time" : "the readings change in every answer");
     std::fflush(stdout);
     double counts[2] = {NAN, NAN};
+    double exchanges = NAN;
     const char* names[2] = {"window", "minimal"};
     for (int i = 0; i < 2; ++i) {
         const bool window = i == 0;
@@ -546,12 +611,14 @@ int RunCallgrind(Bench& b)
         const auto r = RunProgram(args, PollTimeout(o, 30) + 300);
         if (!r)
             return 1;
-        counts[i] = CallgrindInstructions(out + ".1") / Num(*r, "exchanges");
+        exchanges = Num(*r, "exchanges");
+        counts[i] = CallgrindInstructions(out + ".1") / exchanges;
         if (Num(*r, "not_ok") > 0)
             std::printf("  %s: %.0f exchanges without a good answer\n", names[i], Num(*r, "not_ok"));
     }
     std::printf("  %-34s %-6s %10s  %10s  %8s\n", "", "", "window", "minimal", "ratio");
     PrintRow("instructions per exchange", "k", counts[0] / 1e3, counts[1] / 1e3, "%10.1f");
+    PrintHotSpots(dir + "/window.callgrind.1", exchanges);
     std::printf("\n  profiles of the measured exchanges: %s/window.callgrind.1, %s/minimal.callgrind.1\n"
                 "  hot spots: callgrind_annotate --inclusive=yes %s/window.callgrind.1 | less\n",
                 dir.c_str(), dir.c_str(), dir.c_str());
