@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 #include <time.h>
@@ -50,6 +51,26 @@ long ResidentKiB()
     return kib;
 }
 
+namespace {
+
+// The syscr and syscw counters of /proc/self/io.
+void ReadSystemCallCounts(long* reads, long* writes)
+{
+    std::FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f)
+        return;
+    char line[128];
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "syscr:", 6) == 0)
+            *reads = std::strtol(line + 6, nullptr, 10);
+        else if (std::strncmp(line, "syscw:", 6) == 0)
+            *writes = std::strtol(line + 6, nullptr, 10);
+    }
+    std::fclose(f);
+}
+
+}  // namespace
+
 CpuSample TakeCpuSample()
 {
     CpuSample s;
@@ -62,6 +83,7 @@ CpuSample TakeCpuSample()
     s.systemNs = TimevalNs(ru.ru_stime);
     s.voluntarySwitches = ru.ru_nvcsw;
     s.involuntarySwitches = ru.ru_nivcsw;
+    ReadSystemCallCounts(&s.readCalls, &s.writeCalls);
     return s;
 }
 
@@ -103,6 +125,9 @@ void ExchangeMeter::PrintResults() const
     PrintResult("system_ns", FEnd.systemNs - FBegin.systemNs);
     PrintResult("voluntary_switches", FEnd.voluntarySwitches - FBegin.voluntarySwitches);
     PrintResult("involuntary_switches", FEnd.involuntarySwitches - FBegin.involuntarySwitches);
+    const auto calls = [](long begin, long end) { return begin < 0 || end < 0 ? -1 : end - begin; };
+    PrintResult("read_calls", calls(FBegin.readCalls, FEnd.readCalls));
+    PrintResult("write_calls", calls(FBegin.writeCalls, FEnd.writeCalls));
 }
 
 }  // namespace qm4870bench

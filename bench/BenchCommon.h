@@ -35,6 +35,8 @@ struct CpuSample {
     int64_t systemNs = 0;
     long voluntarySwitches = 0;  // waits that gave up the processor
     long involuntarySwitches = 0;
+    long readCalls = -1;   // read-type and write-type system calls so far
+    long writeCalls = -1;  // (/proc/self/io; -1 where the kernel does not count them)
 };
 CpuSample TakeCpuSample();
 
@@ -59,7 +61,8 @@ public:
 
     // Prints the measured exchanges' figures: exchanges, first_interval,
     // not_ok, wall_ns, cpu_ns, thread_cpu_ns, user_ns, system_ns,
-    // voluntary_switches, involuntary_switches. Request k (0-based, as the
+    // voluntary_switches, involuntary_switches, read_calls, write_calls
+    // (-1 when unknown). Request k (0-based, as the
     // peer logs them) is answered by answer k + 1, so the poll periods that
     // fall into the measured exchanges are those ending at the requests
     // first_interval .. first_interval + exchanges - 1.

@@ -316,7 +316,7 @@ void PrintRow(const char* label, const char* unit, double window, double anchor,
 struct PollFigures {
     Period period;
     double exchanges = 0, cpuMs = NAN, userMs = NAN, systemMs = NAN, threadMs = NAN, coreShare = NAN,
-           switches = NAN, notOk = NAN;
+           switches = NAN, readCalls = NAN, writeCalls = NAN, notOk = NAN;
 };
 
 PollFigures Figures(const Results& r, const qm4870sim::Simulator& sim)
@@ -332,6 +332,10 @@ PollFigures Figures(const Results& r, const qm4870sim::Simulator& sim)
     f.coreShare = 100.0 * Num(r, "cpu_ns") / Num(r, "wall_ns");
     f.switches = (Num(r, "voluntary_switches") + Num(r, "involuntary_switches")) / n;
     f.notOk = Num(r, "not_ok");
+    if (Num(r, "write_calls") >= 0) {
+        f.readCalls = Num(r, "read_calls") / n;
+        f.writeCalls = Num(r, "write_calls") / n;
+    }
     return f;
 }
 
@@ -440,6 +444,8 @@ void PrintPollTable(const PollFigures& w, const PollFigures& a)
     PrintRow("  of it on the main thread", "ms", w.threadMs, a.threadMs, "%10.3f");
     PrintRow("CPU, share of one core", "%", w.coreShare, a.coreShare);
     PrintRow("context switches per exchange", "", w.switches, a.switches, "%10.1f");
+    PrintRow("write calls per exchange", "", w.writeCalls, a.writeCalls, "%10.1f");
+    PrintRow("read calls per exchange", "", w.readCalls, a.readCalls, "%10.1f");
     PrintRow("exchanges without a good answer", "", w.notOk, a.notOk, "%10.0f");
     std::printf("  median period: window %+.2f ms against the minimal loop\n"
                 "  (*) the kernel splits CPU time into user and kernel time by sampling at its tick\n\n",
