@@ -316,7 +316,7 @@ void PrintRow(const char* label, const char* unit, double window, double anchor,
 struct PollFigures {
     Period period;
     double exchanges = 0, cpuMs = NAN, userMs = NAN, systemMs = NAN, threadMs = NAN, coreShare = NAN,
-           switches = NAN, readCalls = NAN, writeCalls = NAN, notOk = NAN;
+           waits = NAN, preemptions = NAN, readCalls = NAN, writeCalls = NAN, notOk = NAN;
 };
 
 PollFigures Figures(const Results& r, const qm4870sim::Simulator& sim)
@@ -330,7 +330,8 @@ PollFigures Figures(const Results& r, const qm4870sim::Simulator& sim)
     f.systemMs = Num(r, "system_ns") / 1e6 / n;
     f.threadMs = Num(r, "thread_cpu_ns") / 1e6 / n;
     f.coreShare = 100.0 * Num(r, "cpu_ns") / Num(r, "wall_ns");
-    f.switches = (Num(r, "voluntary_switches") + Num(r, "involuntary_switches")) / n;
+    f.waits = Num(r, "voluntary_switches") / n;
+    f.preemptions = Num(r, "involuntary_switches") / n;
     f.notOk = Num(r, "not_ok");
     if (Num(r, "write_calls") >= 0) {
         f.readCalls = Num(r, "read_calls") / n;
@@ -443,12 +444,16 @@ void PrintPollTable(const PollFigures& w, const PollFigures& a)
     PrintRow("  of it in the kernel (*)", "ms", w.systemMs, a.systemMs, "%10.3f");
     PrintRow("  of it on the main thread", "ms", w.threadMs, a.threadMs, "%10.3f");
     PrintRow("CPU, share of one core", "%", w.coreShare, a.coreShare);
-    PrintRow("context switches per exchange", "", w.switches, a.switches, "%10.1f");
+    PrintRow("waits per exchange (**)", "", w.waits, a.waits, "%10.1f");
+    PrintRow("preemptions per exchange (**)", "", w.preemptions, a.preemptions, "%10.1f");
     PrintRow("write calls per exchange", "", w.writeCalls, a.writeCalls, "%10.1f");
     PrintRow("read calls per exchange", "", w.readCalls, a.readCalls, "%10.1f");
     PrintRow("exchanges without a good answer", "", w.notOk, a.notOk, "%10.0f");
     std::printf("  median period: window %+.2f ms against the minimal loop\n"
-                "  (*) the kernel splits CPU time into user and kernel time by sampling at its tick\n\n",
+                "  (*) the kernel splits CPU time into user and kernel time by sampling at its tick\n"
+                "  (**) context switches of the process's threads: waits gave the processor up,\n"
+                "       preemptions had it taken away (by a thread they woke, such as the peer\n"
+                "       reading the line, or by other load)\n\n",
                 w.period.medianMs - a.period.medianMs);
 }
 
