@@ -17,20 +17,24 @@ std::optional<QChar>& SeparatorOverride()
     return sep;
 }
 
-// Exact decimal digits of |value| rounded to `places` decimals, halves away
-// from zero. Returns the integer digits (no leading zeros, "" for zero) and
-// exactly `places` decimal digits.
-void RoundedDigits(double value, int places, std::string& intDigits, std::string& fracDigits)
+// The decimal digits of |value| as the user would write the number: the
+// shortest decimal text that reads back as the same value (1.15, not the
+// 1.149999... that the binary value holds), rounded to `places` decimals,
+// halves away from zero. Returns the integer digits (no leading zeros, ""
+// for zero) and exactly `places` decimal digits.
+template <typename Real>
+void RoundedDigits(Real value, int places, std::string& intDigits, std::string& fracDigits)
 {
-    // A double has at most 1074 fractional digits, so 1100 decimals are its
-    // exact value; to_chars writes them without regard to any locale.
-    std::string buf(2000, '\0');
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::fixed, 1100);
+    // The shortest fixed form of a double has at most 309 integer digits and
+    // 1074 decimals; to_chars writes it without regard to any locale.
+    std::string buf(1500, '\0');
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
     buf.resize(std::size_t(res.ptr - buf.data()));
     const std::size_t dot = buf.find('.');
-    std::string ip = buf.substr(0, dot);
-    std::string fp = buf.substr(dot + 1);
+    const std::string ip = buf.substr(0, dot);
+    std::string fp = dot == std::string::npos ? std::string() : buf.substr(dot + 1);
+    if (fp.size() <= std::size_t(places))
+        fp.append(std::size_t(places) + 1 - fp.size(), '0');
 
     std::string digits = ip + fp.substr(0, std::size_t(places));
     const bool up = fp[std::size_t(places)] >= '5';
@@ -63,14 +67,28 @@ QChar DecimalSeparator()
 
 void SetDecimalSeparator(QChar separator) { SeparatorOverride() = separator; }
 
-QString FormatFloat(const QString& pattern, double value)
+namespace {
+
+// General form without a pattern: a double with up to 15 significant digits,
+// a single as its shortest text.
+QString GeneralText(double value) { return QString::number(value, 'g', 15); }
+
+QString GeneralText(float value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+template <typename Real>
+QString FormatReal(const QString& pattern, Real value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (pattern.isEmpty()) {
-        QString s = QString::number(value, 'g', 15);
+        QString s = GeneralText(value);
         s.replace(QChar('.'), DecimalSeparator());
         return s == QLatin1String("-0") ? QStringLiteral("0") : s;
     }
@@ -151,3 +169,9 @@ QString FormatFloat(const QString& pattern, double value)
     out += frac;
     return out;
 }
+
+} // namespace
+
+QString FormatFloat(const QString& pattern, double value) { return FormatReal(pattern, value); }
+
+QString FormatFloat(const QString& pattern, float value) { return FormatReal(pattern, value); }

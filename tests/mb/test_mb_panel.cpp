@@ -40,6 +40,9 @@ TEST(MBPanel, SpeedTexts)
         {12, 0, 15, "12 frames / sec [0-15]"},
         {1500, 0, 2300, "1.5k frames / sec [0-2.3k]"},
         {7, 7, 7, "7 frames / sec [7]"},
+        // Halves round as the thousands are written: 1.15 and 1.25 both go up.
+        {1150, 1150, 1250, "1.2k frames / sec [1.2k-1.3k]"},
+        {1049, 0, 1050, "1.0k frames / sec [0-1.1k]"},
     };
     TMB mb;
     mb.SetMBMode(modeMaster);

@@ -33,7 +33,13 @@ TEST_F(FormatFloatTest, Patterns)
         {"0", -2.5, "-3"},
         {"0.0", 0.05, "0.1"},
         {"0.0", 0.25, "0.3"},
-        {"0.00", 2.675, "2.67"},     // binary value lies below the half
+        {"0.00", 2.675, "2.68"},     // the half as written, although the binary value lies below it
+        {"0.0", 1.15, "1.2"},
+        {"0.0", 1.25, "1.3"},
+        {"0.0", 1150 / 1000.0, "1.2"},
+        {"0.0", 1.1499999999999999, "1.2"}, // the same double as 1.15
+        {"0.0", 1.1499999999999997, "1.1"}, // the next double below: written so, it lies below the half
+        {"0", 1e22, "10000000000000000000000"},
         {"0.000", 0.125, "0.125"},
         {"0.00", 0.125, "0.13"},
         {"0.0", -0.04, "0.0"},       // prints as zero: no minus sign
@@ -53,6 +59,30 @@ TEST_F(FormatFloatTest, Patterns)
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(c.pattern, c.value).toStdString(), c.expected)
             << c.pattern << " / " << c.value;
+}
+
+// A single rounds as the single it is; widened to a double it would lie
+// below or above the half.
+TEST_F(FormatFloatTest, SinglesRoundAsWritten)
+{
+    const struct {
+        const char* pattern;
+        float value;
+        const char* expected;
+        const char* asDouble;
+    } cases[] = {
+        {"0.0", 0.35f, "0.4", "0.3"},
+        {"0.00", 2.675f, "2.68", "2.67"},
+        {"0.0", -0.45f, "-0.5", "-0.4"},
+        {"##0.00000", 0.2f, "0.20000", "0.20000"},
+        {"", 0.35f, "0.35", "0.349999994039536"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFloat(c.pattern, c.value).toStdString(), c.expected) << c.pattern << " / " << c.value;
+        EXPECT_EQ(FormatFloat(c.pattern, double(c.value)).toStdString(), c.asDouble) << c.pattern << " / " << c.value;
+    }
+    EXPECT_EQ(FormatFloat("0", 7u), "7");
+    EXPECT_EQ(FormatFloat("# ##0", -1234), "-1 234");
 }
 
 TEST_F(FormatFloatTest, LiteralTextAroundDigits)
