@@ -35,6 +35,7 @@
 #include "Colors.h"
 #include "GroupBox.h"
 #include "MBLink.h"
+#include "SerialPort.h"
 
 class TTimer;
 class TLabel;
@@ -290,6 +291,12 @@ public:
     void MBSendRequest(uint16_t delayMs);
     // Closes the port through the Open/Close button, if it is open.
     void MBClosePort();
+
+    // Where the port list looks for ports: this machine's serial ports
+    // (mbserial::SystemPortSearch) unless the owner gives another search.
+    // Used from the next list refresh on.
+    const mbserial::PortSearch& PortSearch() const { return FPortSearch; }
+    void SetPortSearch(const mbserial::PortSearch& search) { FPortSearch = search; }
 
     // Version text shown in the caption ("v2017.01.23.").
     static QString GetVersionText();
@@ -564,6 +571,7 @@ private:
     void WriteCommString(const QByteArray& s);
     void SendRawByte(uint8_t b);
 
+    mbserial::PortSearch FPortSearch = mbserial::SystemPortSearch();
     int32_t FBaudRate = 115200;
     uint8_t FByteSize = 8;
     uint8_t FParity = 0;

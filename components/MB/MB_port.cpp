@@ -29,14 +29,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends the ports that can be opened right now, in probe order.
-void EnumerateComPorts(QStringList* list)
+// Appends the ports of `search` that can be opened right now, in probe order.
+void EnumerateComPorts(QStringList* list, const mbserial::PortSearch& search)
 {
     if (!list)
         return;
     std::vector<std::string> ports;
     try {
-        ports = mbserial::EnumeratePorts();
+        ports = mbserial::EnumeratePorts(search);
     } catch (...) {
         return;
     }
@@ -170,7 +170,7 @@ void TMB::RefreshPortList()
 
     FPortList->Clear();
     QStringList found;
-    EnumerateComPorts(&found);
+    EnumerateComPorts(&found, FPortSearch);
     FPortList->SetItems(found);
     ReversePortList(FPortList);
     if (FPortList->Count() > 0) {

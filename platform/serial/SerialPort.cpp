@@ -80,28 +80,38 @@ std::vector<std::string> FamilyNames(DIR* dev, const char* prefix)
 
 }  // namespace
 
-std::vector<std::string> PortCandidates(const std::string& devDir)
+PortSearch SystemPortSearch()
 {
-    std::vector<std::string> result;
-    static const char* const families[] = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
-    if (DIR* dev = opendir(devDir.c_str())) {
-        for (const char* family : families)
-            for (const std::string& name : FamilyNames(dev, family))
-                result.push_back(devDir + "/" + name);
-        closedir(dev);
-    }
+    PortSearch search;
+    search.deviceDir = "/dev";
+    search.families = {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"};
     if (const char* extra = std::getenv("MB_EXTRA_PORTS")) {
-        std::string list(extra);
+        const std::string list(extra);
         size_t start = 0;
         while (start <= list.size()) {
             size_t end = list.find(':', start);
             if (end == std::string::npos)
                 end = list.size();
             if (end > start)
-                result.push_back(list.substr(start, end - start));
+                search.extraPaths.push_back(list.substr(start, end - start));
             start = end + 1;
         }
     }
+    return search;
+}
+
+std::vector<std::string> PortCandidates(const PortSearch& search)
+{
+    std::vector<std::string> result;
+    if (!search.deviceDir.empty() && !search.families.empty()) {
+        if (DIR* dev = opendir(search.deviceDir.c_str())) {
+            for (const std::string& family : search.families)
+                for (const std::string& name : FamilyNames(dev, family.c_str()))
+                    result.push_back(search.deviceDir + "/" + name);
+            closedir(dev);
+        }
+    }
+    result.insert(result.end(), search.extraPaths.begin(), search.extraPaths.end());
     return result;
 }
 
@@ -115,10 +125,10 @@ bool ProbePort(const std::string& path)
     return true;
 }
 
-std::vector<std::string> EnumeratePorts()
+std::vector<std::string> EnumeratePorts(const PortSearch& search)
 {
     std::vector<std::string> result;
-    for (const std::string& path : PortCandidates())
+    for (const std::string& path : PortCandidates(search))
         if (ProbePort(path))
             result.push_back(path);
     return result;
@@ -175,6 +185,13 @@ bool SerialPort::Open(const std::string& path)
         lastError_ = error;
         return false;
     }
+    // The probe takes only the lock; an open port also claims the line, so
+    // that a program which takes no lock cannot open it meanwhile.
+    if (ioctl(fd, TIOCEXCL) != 0) {
+        lastError_ = errno;
+        ::close(fd);
+        return false;
+    }
     fd_ = fd;
     path_ = path;
     lastError_ = 0;
@@ -187,6 +204,9 @@ void SerialPort::Close()
 {
     if (fd_ < 0)
         return;
+    // The claim outlives the descriptor where the device stays set up (a
+    // pseudo-terminal whose other end is open): release it first.
+    ioctl(fd_, TIOCNXCL);
     // Unsent output is discarded so that closing never waits for a stalled line.
     tcflush(fd_, TCIOFLUSH);
     ::close(fd_);

@@ -8,18 +8,31 @@
 
 namespace mbserial {
 
-// Candidate device paths in probe order: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*,
-// /dev/ttyAMA*, /dev/rfcomm* (each family ascending by number), then every path of
-// the environment variable MB_EXTRA_PORTS (colon-separated, in order). `devDir`
-// is the device directory, other than /dev only in tests.
-std::vector<std::string> PortCandidates(const std::string& devDir = "/dev");
+// Where a port list looks for serial ports. Plain data that the owner of the
+// list sets: the names <family><number> in deviceDir, family by family, each
+// ascending by number, then extraPaths as they stand, in order. An empty
+// deviceDir or no families searches no folder.
+struct PortSearch {
+    std::string deviceDir;
+    std::vector<std::string> families;
+    std::vector<std::string> extraPaths;
+};
+
+// This machine's serial ports: /dev with ttyS, ttyUSB, ttyACM, ttyAMA and
+// rfcomm, then every path of the environment variable MB_EXTRA_PORTS
+// (colon-separated, in order), such as a simulated instrument's link.
+PortSearch SystemPortSearch();
+
+// The candidate paths of a search, in probe order. Only reads the folder.
+std::vector<std::string> PortCandidates(const PortSearch& search);
 
 // True when `path` is a character device that opens as a terminal and can be
-// locked exclusively right now. The device is closed again before returning.
+// locked (flock) exclusively right now. The device is closed again before
+// returning.
 bool ProbePort(const std::string& path);
 
 // The candidates that pass ProbePort, in candidate order.
-std::vector<std::string> EnumeratePorts();
+std::vector<std::string> EnumeratePorts(const PortSearch& search);
 
 // Parity codes and stop-bit codes of the line settings.
 enum : uint8_t { kNoParity = 0, kOddParity = 1, kEvenParity = 2, kMarkParity = 3, kSpaceParity = 4 };
@@ -39,9 +52,12 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens read/write, non-blocking, without controlling terminal, close-on-exec,
-    // and takes an exclusive flock that is held until Close. On failure the port
-    // stays closed and LastError() holds the errno of the failing step.
+    // takes an exclusive flock and claims the line with TIOCEXCL (further opens
+    // of the device fail with EBUSY, also for programs that take no lock;
+    // only a privileged process passes it), both held until Close. On failure
+    // the port stays closed and LastError() holds the errno of the failing step.
     bool Open(const std::string& path);
+    // Releases the line claim (TIOCNXCL), discards unsent output and closes.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }

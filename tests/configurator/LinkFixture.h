@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QTimer>
-#include <cstdlib>
 
 class LinkFixture : public WindowFixture {
 protected:
@@ -27,7 +26,7 @@ protected:
         simulator = std::make_unique<qm4870sim::Simulator>(o);
         std::string error;
         ASSERT_TRUE(sim().Start(&error)) << error;
-        setenv("MB_EXTRA_PORTS", linkPath.c_str(), 1);
+        ports.extraPaths = {linkPath};
         qm4870sim::SetAnswer(sim(), qm4870sim::DefaultAnswer());
     }
 
@@ -36,7 +35,6 @@ protected:
         WindowFixture::TearDown();
         if (simulator)
             sim().Stop();
-        unsetenv("MB_EXTRA_PORTS");
     }
 
     QString PortName() const { return QString::fromStdString(linkPath); }

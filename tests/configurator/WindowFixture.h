@@ -32,6 +32,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 class WindowFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    // Where MB1 looks for ports: nothing of this machine; a test with a
+    // simulated instrument names its link.
+    mbserial::PortSearch ports;
     std::unique_ptr<TForm_Main> form;
     std::unique_ptr<TForm_DUTHiba> dialog;
     int quitRequests = 0;
@@ -58,6 +61,8 @@ protected:
         SetExecutablePath(ExePath());
         SetCommandLineParameters(parameters);
         form = std::make_unique<TForm_Main>();
+        // Before any event is processed, so before MB1's first tick.
+        form->MB1->SetPortSearch(ports);
         dialog = std::make_unique<TForm_DUTHiba>(form.get());
         form->SetFirmwareDialog(dialog.get());
         form->OnQuitRequested = [this] { ++quitRequests; };

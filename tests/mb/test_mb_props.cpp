@@ -227,6 +227,7 @@ TEST(MBProps, LineRate)
 TEST(MBProps, MB1StartsAsAMasterReadyAndBusy)
 {
     TMB mb;
+    mb.SetPortSearch({}); // its first tick probes: nothing of this machine
     int events = 0;
     mb.OnMBMasterEndOfEvent = [&](TMBStatus, QString) { ++events; };
     mb.OnMBPortOpenedOrClosed = [&](bool) { ++events; };

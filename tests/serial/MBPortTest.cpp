@@ -46,11 +46,13 @@ QByteArray Bytes(std::initializer_list<int> list)
     return b;
 }
 
-// A component in binary master mode after its first tick, with `ports` as the extra ports.
+// A component in binary master mode after its first tick, whose port list
+// looks at `ports` only.
 struct Bench {
-    explicit Bench(const QStringList& ports, const QString& lastUsed = QString()) : env(ports)
+    explicit Bench(const QStringList& ports, const QString& lastUsed = QString())
     {
         mb = std::make_unique<TMB>();
+        mb->SetPortSearch(OnlyPorts(ports));
         mb->SetMBMode(modeMaster);
         mb->SetMBLastUsedPort(lastUsed);
         mb->OnMBMasterEndOfEvent = [this](TMBStatus s, QString text) {
@@ -73,7 +75,6 @@ struct Bench {
     }
     void ClickOpenButton() { mb->OpenButton()->Click(); }
 
-    ExtraPorts env;
     std::unique_ptr<TMB> mb;
     QStringList log;
 };
@@ -135,44 +136,15 @@ TEST(MBPort, ProbeListsPortsHighestFirstAndSelectsTheLastUsedOne)
 // no Open, and the remembered port is kept for a later start.
 TEST(MBPort, NoFreePortLeavesTheListEmptyAndKeepsTheLastUsedPort)
 {
-    // This machine's own free ports are held for the moment, as another
-    // program would hold them.
-    std::vector<int> systemHolders;
-    {
-        ExtraPorts none("");
-        for (const std::string& p : mbserial::EnumeratePorts()) {
-            const int fd = ::open(p.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            // Another test's probe may hold the lock for a moment.
-            bool locked = false;
-            for (int tries = 0; tries < 500 && !locked; ++tries) {
-                locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
-                if (!locked)
-                    usleep(1000);
-            }
-            if (locked)
-                systemHolders.push_back(fd);
-            else
-                ::close(fd);
-        }
-    }
-    struct CloseAll {
-        std::vector<int>& fds;
-        ~CloseAll()
-        {
-            for (int fd : fds)
-                ::close(fd);
-        }
-    } closeAll{systemHolders};
-
     PtyPeer held;
     const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
-    systemHolders.push_back(holder);
+    struct CloseHolder {
+        int fd;
+        ~CloseHolder() { ::close(fd); }
+    } closeHolder{holder};
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
     Bench bench({Path(held)}, QStringLiteral("/dev/ttyUSB7"));
-    ASSERT_TRUE(mbserial::EnumeratePorts().empty());
     TMB& mb = *bench.mb;
     EXPECT_EQ(mb.PortList()->Count(), 0);
     EXPECT_FALSE(mb.OpenButton()->Enabled());

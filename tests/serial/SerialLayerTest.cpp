@@ -13,28 +13,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace mbserial;
 using namespace serialtest;
 
-TEST(SerialProbe, ExtraPortsFollowTheFamiliesInTheirOrder)
+// The system search names /dev and the families; the environment adds paths.
+TEST(SerialProbe, SystemSearchIsTheDeviceFamiliesThenTheExtraPorts)
 {
     ExtraPorts extra("/tmp/a::/tmp/b:/tmp/c");
-    const std::vector<std::string> candidates = PortCandidates();
-    ASSERT_GE(candidates.size(), 3u);
-    const std::vector<std::string> tail(candidates.end() - 3, candidates.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"/tmp/a", "/tmp/b", "/tmp/c"}));
-    // The device families come first, each ascending by number.
-    for (size_t i = 0; i + 3 < candidates.size(); ++i)
-        EXPECT_EQ(candidates[i].rfind("/dev/", 0), 0u) << candidates[i];
-    std::vector<std::string> ttyS;
-    for (const std::string& c : candidates)
-        if (c.rfind("/dev/ttyS", 0) == 0)
-            ttyS.push_back(c);
-    for (size_t i = 1; i < ttyS.size(); ++i)
-        EXPECT_LT(std::stoul(ttyS[i - 1].substr(9)), std::stoul(ttyS[i].substr(9)));
+    const PortSearch search = SystemPortSearch();
+    EXPECT_EQ(search.deviceDir, "/dev");
+    EXPECT_EQ(search.families, (std::vector<std::string>{"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "rfcomm"}));
+    EXPECT_EQ(search.extraPaths, (std::vector<std::string>{"/tmp/a", "/tmp/b", "/tmp/c"}));
 }
 
 TEST(SerialProbe, FamiliesInTheirOrderEachAscendingByNumber)
@@ -48,12 +41,17 @@ TEST(SerialProbe, FamiliesInTheirOrderEachAscendingByNumber)
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
-    ExtraPorts extra("/tmp/x");
     std::vector<std::string> expected;
     for (const char* n : {"ttyS01", "ttyS9", "ttyS10", "ttyUSB0", "ttyACM0", "ttyACM1", "ttyAMA0", "rfcomm2"})
         expected.push_back(std::string(dir) + "/" + n);
     expected.push_back("/tmp/x");
-    EXPECT_EQ(PortCandidates(dir), expected);
+    expected.push_back("/tmp/a");
+    PortSearch search = SystemPortSearch();
+    search.deviceDir = dir;
+    search.extraPaths = {"/tmp/x", "/tmp/a"};
+    EXPECT_EQ(PortCandidates(search), expected);
+    search.families.clear();
+    EXPECT_EQ(PortCandidates(search), (std::vector<std::string>{"/tmp/x", "/tmp/a"})) << "no families, no folder";
     for (const char* n : names)
         unlink((std::string(dir) + "/" + n).c_str());
     rmdir(dir);
@@ -87,18 +85,12 @@ TEST(SerialProbe, ListsOnlyFreeTerminals)
         {"/dev/null", false},         // a character device, but no terminal
         {"/dev/mbserial-no-such-port", false},
     };
-    std::string extra;
+    PortSearch search;
     for (const Case& c : cases) {
         EXPECT_EQ(ProbePort(c.path), c.listed) << c.path;
-        extra += (extra.empty() ? "" : ":") + c.path;
+        search.extraPaths.push_back(c.path);
     }
-    {
-        ExtraPorts env(extra);
-        std::vector<std::string> listed = EnumeratePorts();
-        ASSERT_GE(listed.size(), 2u);
-        EXPECT_EQ(listed[listed.size() - 2], free.SlavePath());
-        EXPECT_EQ(listed.back(), link);
-    }
+    EXPECT_EQ(EnumeratePorts(search), (std::vector<std::string>{free.SlavePath(), link}));
     // The probe leaves the port free again.
     SerialPort port;
     EXPECT_TRUE(port.Open(free.SlavePath()));
@@ -110,6 +102,32 @@ TEST(SerialProbe, ListsOnlyFreeTerminals)
     unlink(regular);
     unlink(link.c_str());
     unlink(fifo.c_str());
+}
+
+// An open port claims the line (TIOCEXCL), so a program that takes no lock
+// cannot open it either; Close releases the claim.
+TEST(SerialPort, OpenClaimsTheLineUntilClosed)
+{
+    PtyPeer peer;
+    // A plain open without a lock, as such a program makes it. It is refused
+    // for an ordinary user; a privileged one passes the claim and reads it.
+    const auto claimed = [&] {
+        const int fd = ::open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EBUSY;
+        int exclusive = 0;
+        const bool known = ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+        ::close(fd);
+        return known && exclusive != 0;
+    };
+    EXPECT_FALSE(claimed());
+    SerialPort port;
+    ASSERT_TRUE(port.Open(peer.SlavePath()));
+    EXPECT_TRUE(claimed());
+    EXPECT_FALSE(ProbePort(peer.SlavePath())) << "and the lock is held";
+    port.Close();
+    EXPECT_FALSE(claimed());
+    EXPECT_TRUE(ProbePort(peer.SlavePath()));
 }
 
 TEST(SerialPort, OpenIsExclusiveUntilClosed)

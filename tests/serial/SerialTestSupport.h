@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "SerialPort.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -23,8 +25,6 @@ public:
             old_ = old, hadOld_ = true;
         setenv("MB_EXTRA_PORTS", value.c_str(), 1);
     }
-    // The paths joined with ':'.
-    explicit ExtraPorts(const QStringList& paths) : ExtraPorts(paths.join(':').toLocal8Bit().toStdString()) {}
     ~ExtraPorts()
     {
         if (hadOld_)
@@ -39,6 +39,16 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+// A port search that covers exactly these paths and no device folder, so a
+// test never touches the machine's own serial ports.
+inline mbserial::PortSearch OnlyPorts(const QStringList& paths)
+{
+    mbserial::PortSearch search;
+    for (const QString& p : paths)
+        search.extraPaths.push_back(p.toLocal8Bit().toStdString());
+    return search;
+}
 
 // Entries of a directory such as /proc/self/fd or /proc/self/task, without
 // the hidden ones.
