@@ -290,6 +290,12 @@ void TMB::OpenComm()
         FCommActive = true;
         return;
     }
+    // Port is taken from the list entry chosen when Open is pressed; with no
+    // entry chosen there is nothing to open (not even the port used before,
+    // which Port still names).
+    if (FPortList->ItemIndex() < 0)
+        throw EComError((QStringLiteral("TMB : cannot open ") + FPort + QChar(13) +
+                         QStringLiteral("no port is selected in the list")).toStdString());
     auto thread = std::make_unique<TCommThread>(FPort);
     if (!thread->IsHandleValid()) {
         // The failed thread object goes at once: no thread was started and the

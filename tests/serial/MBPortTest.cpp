@@ -446,6 +446,37 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
     }
 }
 
+// Open with no entry chosen opens nothing, not even the port used before:
+// the failed open of an unknown port, and Port keeps its name.
+TEST(MBPort, OpenWithNothingSelectedFailsAndKeepsPort)
+{
+    PtyPeer peer;
+    Bench bench({Path(peer)});
+    TMB& mb = *bench.mb;
+    bench.OpenAt(Path(peer));
+    ASSERT_TRUE(mb.MBPortOpen());
+    bench.ClickOpenButton();
+    ASSERT_FALSE(mb.MBPortOpen());
+    bench.log.clear();
+
+    mb.PortList()->SetItemIndex(-1);
+    ASSERT_TRUE(mb.OpenButton()->Enabled());
+    bench.ClickOpenButton();
+    EXPECT_TRUE(bench.log.isEmpty()) << bench.log.join(',').toStdString();
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_EQ(mb.Port(), Path(peer));
+    EXPECT_TRUE(SerialPortProbeFree(Path(peer))) << "the port used before stays closed";
+    EXPECT_FALSE(mb.OpenButton()->Down());
+    EXPECT_EQ(mb.OpenButton()->Caption(), "Open");
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clRed);
+    EXPECT_EQ(mb.StatusLabel()->Caption(), "Last status: Closed Port");
+    // The refresh of the failure path chose the remembered port again.
+    EXPECT_EQ(mb.PortList()->ItemIndex(), 0);
+    bench.ClickOpenButton();
+    EXPECT_TRUE(mb.MBPortOpen());
+    EXPECT_EQ(bench.log, QStringList{"port:1"});
+}
+
 TEST(MBPort, APortHeldElsewhereFailsTheProbeAndTheOpen)
 {
     PtyPeer free, held;
