@@ -107,12 +107,15 @@ void TForm_Main::SaveIniSettings()
     const QDateTime now = QDateTime::currentDateTime();
     const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ") +
                          now.time().toString(QStringLiteral("hh:mm:ss"));
-    // The first failing write stops the rest.
+    // The first failing write stops the rest; the file itself is written
+    // once, whole or not at all.
     if (!ini.WriteString(QStringLiteral("Date"), QStringLiteral("Date"), date))
         return;
     if (!ini.WriteString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), MB1->MBLastUsedPort()))
         return;
-    ini.WriteString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), GsSelectedLanguage);
+    if (!ini.WriteString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), GsSelectedLanguage))
+        return;
+    ini.UpdateFile();
 }
 
 void TForm_Main::UpdateWindowTitle()

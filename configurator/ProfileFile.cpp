@@ -1,46 +1,65 @@
 #include "ProfileFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// "[name]" with optional blanks around; returns false for any other line.
-bool SectionName(const QString& line, QString& name)
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+QByteArrayView Trimmed(QByteArrayView v)
 {
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
+    while (!v.isEmpty() && IsBlank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && IsBlank(v.back()))
+        v.chop(1);
+    return v;
+}
+
+// "[name]" with optional blanks around; returns false for any other line.
+bool SectionName(QByteArrayView line, QString& name)
+{
+    const QByteArrayView t = Trimmed(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
         return false;
-    name = t.mid(1, t.size() - 2).trimmed();
+    name = QString::fromUtf8(Trimmed(t.sliced(1, t.size() - 2)));
     return true;
 }
 
-// "key=value"; returns false for lines without '=' and for comment lines.
-bool KeyLine(const QString& line, QString& key, QString& value)
+// The position of the '=' of a "key=value" line; -1 for lines without '='
+// and for comment lines.
+qsizetype KeyEnd(QByteArrayView line)
 {
-    const QString t = line.trimmed();
-    if (t.startsWith(u';'))
-        return false;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return false;
-    key = line.left(eq).trimmed();
-    value = line.mid(eq + 1).trimmed();
-    return true;
+    const QByteArrayView t = Trimmed(line);
+    if (t.startsWith(';'))
+        return -1;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == '=')
+            return i;
+    return -1;
 }
+
+QString KeyOf(QByteArrayView line, qsizetype eq) { return QString::fromUtf8(Trimmed(line.first(eq))); }
+
+QString ValueOf(QByteArrayView line, qsizetype eq) { return QString::fromUtf8(Trimmed(line.sliced(eq + 1))); }
 
 // Locates section/key. sectionLine is the header line index or -1;
 // keyLine the key's line index or -1; lastLine the last non-blank line of
 // the section (the header when the section is empty).
-void Locate(const QStringList& lines, const QString& section, const QString& key,
-            qsizetype& sectionLine, qsizetype& keyLine, qsizetype& lastLine)
+void Locate(const QList<QByteArray>& lines, const QString& section, const QString& key, qsizetype& sectionLine,
+            qsizetype& keyLine, qsizetype& lastLine)
 {
     sectionLine = keyLine = lastLine = -1;
     bool inside = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line(lines[i]);
         QString name;
-        if (SectionName(lines[i], name)) {
+        if (SectionName(line, name)) {
             if (inside)
                 return; // the first matching section is the one used
             if (AsciiSameText(name, section)) {
@@ -51,88 +70,169 @@ void Locate(const QStringList& lines, const QString& section, const QString& key
         }
         if (!inside)
             continue;
-        if (!lines[i].trimmed().isEmpty())
+        if (!Trimmed(line).isEmpty())
             lastLine = i;
-        QString k, v;
-        if (keyLine < 0 && KeyLine(lines[i], k, v) && AsciiSameText(k, key))
-            keyLine = i;
+        if (keyLine < 0) {
+            const qsizetype eq = KeyEnd(line);
+            if (eq >= 0 && AsciiSameText(KeyOf(line, eq), key))
+                keyLine = i;
+        }
     }
+}
+
+enum class TReadResult { Read, Missing, Refused };
+
+// Reads a regular file whole. Anything else at the path (a FIFO, a device,
+// a folder) is not opened at all, and nothing here can block.
+TReadResult ReadRegularFile(const QString& fileName, QByteArray& data)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (stat(path.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TReadResult::Missing : TReadResult::Refused;
+    if (!S_ISREG(st.st_mode))
+        return TReadResult::Refused;
+    // Non-blocking, and checked again once open: the path may have changed
+    // between the look and the open.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return TReadResult::Refused;
+    TReadResult result = TReadResult::Read;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = TReadResult::Refused;
+    } else {
+        data.reserve(qsizetype(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                data.append(buffer, qsizetype(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                result = TReadResult::Refused;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 } // namespace
 
-TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName)) {}
-
-bool TProfileFile::Load(QStringList& lines) const
+TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName))
 {
-    lines.clear();
-    QFile f(FFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the newline that ends the last line
-    return true;
+    switch (ReadRegularFile(FFileName, FData)) {
+    case TReadResult::Missing:
+        return;
+    case TReadResult::Refused:
+        FData.clear();
+        FWritable = false;
+        return;
+    case TReadResult::Read:
+        break;
+    }
+    // Each line refers to the bytes read; only lines that change get bytes
+    // of their own.
+    qsizetype start = 0;
+    while (start < FData.size()) {
+        qsizetype end = FData.indexOf('\n', start);
+        if (end < 0)
+            end = FData.size();
+        FLines.append(QByteArray::fromRawData(FData.constData() + start, end - start));
+        start = end + 1;
+    }
+    FFinalNewline = FData.isEmpty() || FData.endsWith('\n');
+    FCrLf = !FLines.isEmpty() && FLines.first().endsWith('\r') && (FLines.size() > 1 || FFinalNewline);
 }
 
-std::optional<QString> TProfileFile::Find(const QString& section, const QString& key) const
+std::optional<qsizetype> TProfileFile::FindKey(const QString& section, const QString& key) const
 {
-    QStringList lines;
-    if (!Load(lines))
-        return std::nullopt;
     qsizetype s, k, last;
-    Locate(lines, section, key, s, k, last);
+    Locate(FLines, section, key, s, k, last);
     if (k < 0)
         return std::nullopt;
-    QString kk, value;
-    KeyLine(lines[k], kk, value);
-    return value;
+    return k;
 }
 
-QString TProfileFile::ReadString(const QString& section, const QString& key,
-                                 const QString& defaultValue) const
+QString TProfileFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    return Find(section, key).value_or(defaultValue);
+    const std::optional<qsizetype> k = FindKey(section, key);
+    if (!k)
+        return defaultValue;
+    const QByteArrayView line(FLines[*k]);
+    return ValueOf(line, KeyEnd(line));
 }
 
 bool TProfileFile::ValueExists(const QString& section, const QString& key) const
 {
-    return Find(section, key).has_value();
+    return FindKey(section, key).has_value();
+}
+
+QByteArray TProfileFile::NewLine(const QString& text) const
+{
+    QByteArray line = text.toUtf8();
+    if (FCrLf)
+        line += '\r';
+    return line;
 }
 
 bool TProfileFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    QStringList lines;
-    // A missing file starts empty; one that exists but cannot be read is
-    // not replaced by a file that holds only this key.
-    if (!Load(lines) && QFileInfo::exists(FFileName))
+    if (!FWritable)
         return false;
     qsizetype s, k, last;
-    Locate(lines, section, key, s, k, last);
-    const QString entry = key + u'=' + value;
+    Locate(FLines, section, key, s, k, last);
     if (k >= 0) {
-        QString oldKey, oldValue;
-        KeyLine(lines[k], oldKey, oldValue);
-        lines[k] = oldKey + u'=' + value; // keep the key as it was spelled
+        // The key keeps its spelling and the line its ending.
+        const QByteArray& old = FLines[k];
+        QByteArray line = old.left(KeyEnd(old) + 1) + value.toUtf8();
+        if (old.endsWith('\r'))
+            line += '\r';
+        FLines[k] = line;
     } else if (s >= 0) {
-        lines.insert(last + 1, entry);
+        FLines.insert(last + 1, NewLine(key + u'=' + value));
+        if (last + 2 == FLines.size())
+            FFinalNewline = true;
     } else {
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+        FLines.append(NewLine(u'[' + section + u']'));
+        FLines.append(NewLine(key + u'=' + value));
+        FFinalNewline = true;
     }
-    // The new content goes to a scratch file that replaces the old one only
-    // when it is complete, so a failing write leaves the file as it was.
+    FChanged = true;
+    return true;
+}
+
+bool TProfileFile::UpdateFile()
+{
+    if (!FWritable)
+        return false;
+    if (!FChanged)
+        return true;
+    // Something other than a regular file may have taken the file's place.
+    struct stat st {};
+    if (stat(QFile::encodeName(FFileName).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    QByteArray data;
+    data.reserve(FData.size() + 1024);
+    for (const QByteArray& line : FLines) {
+        data += line;
+        data += '\n';
+    }
+    if (!FFinalNewline && !data.isEmpty())
+        data.chop(1);
     QSaveFile f(FFileName);
     f.setDirectWriteFallback(true); // a folder we may not create files in
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray data = (lines.join(u'\n') + u'\n').toUtf8();
     // commit() does not see a failure of the last buffered write: flush first.
     if (f.write(data) != data.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    if (!f.commit())
+        return false;
+    FChanged = false;
+    return true;
 }

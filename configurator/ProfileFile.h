@@ -1,11 +1,21 @@
 #pragma once
 // A plain profile (INI) text file: "[Section]" lines followed by "Key=Value"
-// lines. Every read and write opens, reads and (for writes) rewrites the file,
-// so no file object stays open between operations. Sections and keys are
-// matched without regard to ASCII case; the order of the file is kept and new
-// sections are appended at its end.
+// lines. The file is read once, when the object is made; reads and writes
+// then work on what was read, and UpdateFile writes the result back in one
+// piece. No file object stays open between operations.
+//
+// Sections and keys are matched without regard to ASCII case; the order of
+// the file is kept and new sections are appended at its end. Lines that no
+// write changes keep their bytes exactly, whatever their encoding (a Latin-1
+// comment, another program's section) and line ending; a changed line keeps
+// its key as it was spelled and its line ending. Values are UTF-8.
+//
+// A path that names something other than a regular file (a FIFO, a device,
+// a folder) is never opened, and an existing file that cannot be read is
+// never replaced: both read as empty and refuse every write.
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 #include "AsciiText.h"
@@ -19,16 +29,27 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // True when the key exists in the section.
     bool ValueExists(const QString& section, const QString& key) const;
-    // Sets Section/Key to Value and rewrites the file. Returns false when the
-    // file could not be read or written; it then keeps its former content
-    // (unless its folder admits no new file, where it is rewritten in place).
+    // Sets Section/Key to Value in the content held. False, and nothing
+    // changes, when the file may not be written (see above).
     bool WriteString(const QString& section, const QString& key, const QString& value);
+    // Writes the content held to the file if a write changed it. The new
+    // content replaces the file only once it is complete (except where the
+    // folder admits no new file: then the file is rewritten in place). False
+    // when the file may not or could not be written; it then keeps its
+    // former content.
+    bool UpdateFile();
 
 private:
-    bool Load(QStringList& lines) const;
-    // Value of Section/Key with surrounding blanks removed; nothing when the
-    // file, the section or the key is missing.
-    std::optional<QString> Find(const QString& section, const QString& key) const;
-    QString FFileName;
-};
+    // The line of Section/Key, if there is one.
+    std::optional<qsizetype> FindKey(const QString& section, const QString& key) const;
+    // A new line of the file: the text and the file's line ending.
+    QByteArray NewLine(const QString& text) const;
 
+    QString FFileName;
+    QByteArray FData;          // the bytes read; unchanged lines refer to them
+    QList<QByteArray> FLines;  // without their "\n" (a CR before it stays)
+    bool FFinalNewline = true; // the last line ends in "\n"
+    bool FCrLf = false;        // the file's lines end in CR LF
+    bool FWritable = true;     // missing, or a regular file that was read
+    bool FChanged = false;
+};

@@ -19,6 +19,7 @@
 #include <functional>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -357,11 +358,13 @@ TEST_F(MainWindow, MakerSwitchTextComesFromTheIniWhenTheKeyIsThere)
     }
 }
 
-TEST_F(MainWindow, AfterTheFirstFailingIniWriteNothingMoreIsWritten)
+// The file is written once at close, whole or not at all: a write that
+// fails (here: the file may not grow that big) leaves it as it was.
+TEST_F(MainWindow, AFailingIniWriteLeavesTheFileAsItWas)
 {
+    const QByteArray before = "[Com]\nMBLastUsedPort=/dev/ttyNONE\n";
+    WriteIni(before);
     Create();
-    // The port name makes the second write too big for the limit below; the
-    // third alone would fit.
     form->MB1->SetMBLastUsedPort("/dev/" + QString(200, u'p'));
     {
         rlimit saved{};
@@ -374,10 +377,21 @@ TEST_F(MainWindow, AfterTheFirstFailingIniWriteNothingMoreIsWritten)
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, handler);
     }
-    const QByteArray ini = ReadIni();
-    EXPECT_TRUE(ini.startsWith("[Date]\nDate=")) << ini.constData();
-    EXPECT_FALSE(ini.contains("[Com]")) << ini.constData();
-    EXPECT_FALSE(ini.contains("[Language]")) << ini.constData();
+    EXPECT_EQ(ReadIni(), before);
+}
+
+// A FIFO in the settings file's place would block a reader until some
+// writer came: the window starts with the defaults and leaves it alone.
+TEST_F(MainWindow, ASettingsPathThatIsNoRegularFileGivesDefaultsAndIsLeftAlone)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(IniPath()).constData(), 0600), 0);
+    Start();
+    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
+    form->close();
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(IniPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)

@@ -3,12 +3,15 @@
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,9 +37,9 @@ protected:
 
 TEST_F(ProfileFileTest, MissingFileSectionOrKeyGivesDefault)
 {
-    TProfileFile ini(Name());
-    EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", "dflt"), "dflt");
+    EXPECT_EQ(TProfileFile(Name()).ReadString("Com", "MBLastUsedPort", "dflt"), "dflt");
     WriteAll(Name(), "[Com]\nOther=1\n[Language]\n");
+    TProfileFile ini(Name());
     EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", ""), "");
     EXPECT_EQ(ini.ReadString("Language", "GsSelectedLanguage", "magyar"), "magyar");
     EXPECT_FALSE(ini.ValueExists("Access", "MakerSwitch"));
@@ -51,7 +54,16 @@ TEST_F(ProfileFileTest, SectionsAndKeysMatchWithoutCaseAndValuesAreTrimmed)
     EXPECT_EQ(ini.ReadString("Language", "GsSelectedLanguage", ""), "English");
     // Only ASCII letters fold: the Kelvin sign is not a K.
     WriteAll(Name(), "[Access]\nMa\u212AerSwitch=x\n");
-    EXPECT_EQ(ini.ReadString("Access", "MakerSwitch", "none"), "none");
+    EXPECT_EQ(TProfileFile(Name()).ReadString("Access", "MakerSwitch", "none"), "none");
+}
+
+// The file is read when the object is made; later changes to it are not seen.
+TEST_F(ProfileFileTest, TheFileIsReadOnce)
+{
+    WriteAll(Name(), "[Com]\nMBLastUsedPort=a\n");
+    TProfileFile ini(Name());
+    WriteAll(Name(), "[Com]\nMBLastUsedPort=b\n");
+    EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", ""), "a");
 }
 
 TEST_F(ProfileFileTest, NewFileIsWrittenInCallOrderAsPlainLines)
@@ -60,6 +72,8 @@ TEST_F(ProfileFileTest, NewFileIsWrittenInCallOrderAsPlainLines)
     ASSERT_TRUE(ini.WriteString("Date", "Date", "2026.12.14.   18:00:01"));
     ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", "/dev/pts/3,x"));
     ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "magyar"));
+    EXPECT_FALSE(QFile::exists(Name())) << "nothing is written before UpdateFile";
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(Name()), QByteArray("[Date]\nDate=2026.12.14.   18:00:01\n"
                                           "[Com]\nMBLastUsedPort=/dev/pts/3,x\n"
                                           "[Language]\nGsSelectedLanguage=magyar\n"));
@@ -74,15 +88,73 @@ TEST_F(ProfileFileTest, RewriteKeepsOtherContentAndOrder)
     ASSERT_TRUE(ini.WriteString("COM", "mblastusedport", "b"));
     ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "magyar"));
     ASSERT_TRUE(ini.WriteString("Access", "Extra", "1"));
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(Name()), QByteArray("[Language]\ngsselectedlanguage=magyar\n\n[Access]\n"
                                           "MakerSwitch=/X\nExtra=1\n[Com]\nMBLastUsedPort=b\n"
                                           "[Date]\nDate=d\n"));
 }
 
+// Bytes that are not UTF-8, CR LF endings and a last line without its
+// newline stay exactly as they were in every line that no write changes.
+TEST_F(ProfileFileTest, LinesNotChangedKeepTheirBytes)
+{
+    const QByteArray latin1Comment = "; Beállítások: caf\xE9 \xFF\xFE\r\n";
+    const QByteArray other = "[Other program]\r\nName=M\xFCller\r\nKey\xE9=\xA0\r\n";
+    WriteAll(Name(), latin1Comment + "[Com]\r\n  MBLastUsedPort = old\r\n" + other + "[Language]\r\nX=\xE9");
+    TProfileFile ini(Name());
+    EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", ""), "old");
+    ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", QString::fromUtf8("/dev/ttyÜ")));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(Name()), latin1Comment + "[Com]\r\n  MBLastUsedPort =" + QString::fromUtf8("/dev/ttyÜ").toUtf8() +
+                                   "\r\n" + other + "[Language]\r\nX=\xE9");
+
+    // A key added to the last section: the last line gets its newline, the
+    // new one the file's CR LF.
+    ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "magyar"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_TRUE(ReadAll(Name()).endsWith(other + "[Language]\r\nX=\xE9\nGsSelectedLanguage=magyar\r\n"));
+}
+
 TEST_F(ProfileFileTest, WriteToAnUnwritablePlaceFails)
 {
     TProfileFile ini(dir.filePath("no/such/dir/prog.ini"));
-    EXPECT_FALSE(ini.WriteString("Date", "Date", "d"));
+    EXPECT_TRUE(ini.WriteString("Date", "Date", "d"));
+    EXPECT_FALSE(ini.UpdateFile());
+}
+
+// A FIFO, a device or a folder where the file should be is never opened: it
+// reads as empty, refuses writes and is left as it is. Opening a FIFO to
+// read would wait for a writer.
+TEST_F(ProfileFileTest, APathThatIsNoRegularFileIsNeverOpened)
+{
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath("link.ini");
+    ASSERT_TRUE(QFile::link(fifo, link));
+    const QString folder = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, link, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        TProfileFile ini(path);
+        EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", "dflt"), "dflt");
+        EXPECT_FALSE(ini.WriteString("Com", "MBLastUsedPort", "x"));
+        EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isSymLink() == false && QFileInfo(fifo).exists());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // A regular file that becomes a FIFO before the write is not replaced.
+    WriteAll(Name(), "[Com]\n");
+    TProfileFile ini(Name());
+    ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", "x"));
+    ASSERT_TRUE(QFile::remove(Name()));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Name()).constData(), 0600), 0);
+    EXPECT_FALSE(ini.UpdateFile());
+    ASSERT_EQ(stat(QFile::encodeName(Name()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Files written while it lives may not grow beyond limit bytes; such a write
@@ -116,12 +188,14 @@ TEST_F(ProfileFileTest, AWriteThatFailsHalfwayKeepsTheFormerFile)
     bool written = true;
     {
         FileSizeLimit limit(before.size() + 16);
-        written = ini.WriteString("Language", "GsSelectedLanguage", QString(64, u'x'));
+        ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", QString(64, u'x')));
+        written = ini.UpdateFile();
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(Name()), before);
     // Within the limit the same kind of write goes through.
     EXPECT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "magyar"));
+    EXPECT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(Name()), before + "[Language]\nGsSelectedLanguage=magyar\n");
 }
 
@@ -134,6 +208,7 @@ TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNotOverwritten)
     ASSERT_TRUE(QFile::setPermissions(Name(), QFileDevice::WriteOwner));
     TProfileFile ini(Name());
     EXPECT_FALSE(ini.WriteString("Date", "Date", "d"));
+    EXPECT_FALSE(ini.UpdateFile());
     ASSERT_TRUE(QFile::setPermissions(Name(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(ReadAll(Name()), before);
 }
