@@ -1,6 +1,7 @@
 #include "FormDUTHiba.h"
 
 #include "Button.h"
+#include "Fonts.h"
 #include "Memo.h"
 
 #include <QEvent>
@@ -10,7 +11,7 @@ TForm_DUTHiba::TForm_DUTHiba(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form_DUTHiba"));
-    QFont f(QStringLiteral("Arial"));
+    QFont f = DesignFont(QStringLiteral("Arial"));
     f.setPointSize(8);
     setFont(f);
     setFixedSize(424, 340);
@@ -19,7 +20,7 @@ TForm_DUTHiba::TForm_DUTHiba(QWidget* owner)
     Memo_Megnevezes = new TMemo(this);
     Memo_Megnevezes->setObjectName(QStringLiteral("Memo_Megnevezes"));
     Memo_Megnevezes->setGeometry(7, 16, 402, 233);
-    QFont mf(QStringLiteral("Arial"));
+    QFont mf = DesignFont(QStringLiteral("Arial"));
     mf.setPixelSize(19);
     Memo_Megnevezes->setFont(mf);
     Memo_Megnevezes->SetReadOnly(true);

@@ -12,6 +12,7 @@
 #include "ListBox.h"
 #include "MBarGraphForm.h"
 #include "Memo.h"
+#include "Fonts.h"
 #include "PageControl.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
@@ -23,15 +24,8 @@
 
 namespace {
 
-// Arial, or where it is missing a face of about its measures, so that texts
-// fit the controls drawn for it.
-QFont Arial()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                   QStringLiteral("DejaVu Sans Condensed")});
-    return f;
-}
+// Arial as the form asks for it: its metric-compatible face first.
+QFont Arial() { return DesignFont(QStringLiteral("Arial")); }
 
 QFont ArialFont(int points, bool bold = false, bool italic = false)
 {

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Colors.h"
+#include "Fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,7 +33,7 @@ void DrawTerminalPicture(TImage* image, int minusTerminal, int plusTerminal)
     const double w = (pic.width() - 4) / double(count);
     const double top = pic.height() * 0.35;
     const double h = pic.height() * 0.5;
-    QFont f(QStringLiteral("Arial"));
+    QFont f = DesignFont(QStringLiteral("Arial"));
     f.setPixelSize(9);
     p.setFont(f);
     for (int t = 1; t <= count; ++t) {

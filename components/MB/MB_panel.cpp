@@ -7,6 +7,7 @@
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "Fonts.h"
 #include "FormatFloat.h"
 #include "Image.h"
 #include "Label.h"
@@ -22,16 +23,15 @@ namespace {
 constexpr TColor kLampLit = 0x7CF9;
 constexpr TColor kGraphFrame = 0x808080;
 
-QFont PanelFont(const char* family, QFont::StyleHint hint)
+QFont PanelFont(const char* family)
 {
-    QFont f(QString::fromLatin1(family));
-    f.setStyleHint(hint);
+    QFont f = DesignFont(QString::fromLatin1(family));
     f.setPointSize(8);
     return f;
 }
 
-QFont CourierFont() { return PanelFont("Courier New", QFont::Monospace); }
-QFont ArialFont() { return PanelFont("Arial", QFont::SansSerif); }
+QFont CourierFont() { return PanelFont("Courier New"); }
+QFont ArialFont() { return PanelFont("Arial"); }
 
 // A label of the panel; without a font of its own it takes its parent's.
 TLabel* NewLabel(const char* name, QWidget* parent, const QFont* font, TAlignment alignment, bool transparent,

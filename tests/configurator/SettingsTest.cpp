@@ -6,6 +6,7 @@
 #include "SettingsText.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
@@ -398,6 +399,8 @@ TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
 TEST_F(Settings, EditorLayoutFitsInBothLanguages)
 {
     Start({"/kelnor"}); // the pages show before any answer
+    // The texts are measured with the face the window gets: Arial's metrics.
+    ASSERT_EQ(QFontInfo(form->GroupBox_Settings->font()).family(), "Liberation Sans");
     const auto textFits = [](QWidget* w) {
         if (auto* l = qobject_cast<TLabel*>(w))
             return l->TextWidth(l->Caption()) <= l->width();

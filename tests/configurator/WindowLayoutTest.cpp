@@ -6,8 +6,14 @@
 #include "Colors.h"
 #include "Timer.h"
 
+#include "FormatFloat.h"
+#include "Fonts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QTabBar>
+#include <QTextDocument>
 #include <optional>
 
 namespace {
@@ -365,7 +371,9 @@ TEST_F(WindowLayout, Fonts)
         QWidget* w = r.name == std::string("Form_Main") ? form.get() : Control(r.name);
         ASSERT_NE(w, nullptr);
         const QFont f = w->font();
-        EXPECT_EQ(f.family(), "Arial");
+        // Asked for as Arial (its metric-compatible face first), and found.
+        EXPECT_EQ(f.families(), DesignFontFamilies("Arial"));
+        EXPECT_EQ(QFontInfo(f).family(), "Liberation Sans");
         EXPECT_EQ(f.pointSize(), r.points);
         EXPECT_EQ(f.pixelSize(), r.pixels);
         EXPECT_EQ(f.bold(), r.bold);
@@ -561,6 +569,50 @@ TEST_F(WindowLayout, CalibrationMarksAreTransparent)
     step1->resize(489, 185);
     const QImage empty = step1->grab().toImage();
     EXPECT_EQ(empty.pixel(form->Image24->geometry().center()) & 0xFFFFFFu, 0xFF00FFu);
+}
+
+// Texts the designs fit to the widths of Arial: measured here with the face
+// the window really gets, which must be the metric-compatible one.
+TEST_F(WindowLayout, TextsFitWithTheDesignFace)
+{
+    ASSERT_EQ(QFontInfo(form->font()).family(), "Liberation Sans");
+    ASSERT_EQ(QFontInfo(form->MB1->TxIDLabel()->font()).family(), "Liberation Mono");
+
+    // "Delta max.:" stands clear of its value (a spread, never negative), also
+    // of the widest the pattern writes in full.
+    for (int ch = 0; ch < 2; ++ch) {
+        TLabel* caption = qobject_cast<TLabel*>(Control(ch == 0 ? "Label21" : "Label23"));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_EQ(QFontInfo(caption->Font()).family(), "Liberation Sans");
+        for (double value : {0.0, 9999999.0}) {
+            form->Label_Delta[ch]->SetCaption(FormatFloat(QStringLiteral("0 000 000"), value));
+            EXPECT_LT(caption->geometry().right(), form->Label_Delta[ch]->geometry().left()) << ch << " " << value;
+        }
+    }
+
+    // The firmware dialog: each line of the message on one line, all of it
+    // inside the memo.
+    const QStringList english = {"The firmware of instrument is V2017-03-21", "", "This configuration software",
+                                 "can handle firmware versions", "V2013-11-28 ... V2017-03-20 only.", "",
+                                 "Use the appropriate software version", "istead of this software."};
+    const QStringList hungarian = {QString::fromUtf8("A készülékben lévő förmver verziószáma: V2017-03-21"), "",
+                                   "Ez a beállító program a", "V2013-11-28 ... V2017-03-20",
+                                   QString::fromUtf8("förmverű készülékek beállítására alkalmas."), "",
+                                   "E program helyett használja a",
+                                   QString::fromUtf8("megfelelő verziószámú programot!")};
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 5000));
+    TMemo* memo = dialog->Memo_Megnevezes;
+    ASSERT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans");
+    for (const QStringList* lines : {&english, &hungarian}) {
+        SCOPED_TRACE(lines->first().toStdString());
+        memo->SetLines(*lines);
+        QTextDocument* doc = memo->document();
+        EXPECT_EQ(doc->lineCount(), lines->size()) << "a line wraps";
+        const int used = int(doc->documentLayout()->documentSize().height());
+        EXPECT_LT(used, memo->viewport()->height()) << "the text reaches the memo's border";
+    }
+    dialog->hide();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // TMB panel: counters, speed text, try label, data counts, request history,
 // lamps, the speed graph and the "C" button.
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -7,6 +8,7 @@
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "Fonts.h"
 #include "FormatFloat.h"
 #include "Image.h"
 #include "Label.h"
@@ -436,7 +438,10 @@ TEST(MBPanel, ChildControlsAtTheirPlaces)
         EXPECT_EQ(w->geometry(), c.bounds) << c.name;
         EXPECT_EQ(!w->isHidden(), c.shown) << c.name;
         if (c.family) {
-            EXPECT_EQ(w->font().family(), QString::fromLatin1(c.family)) << c.name;
+            // Asked for by the design's name, its metric-compatible face first, and found.
+            const QString family = QString::fromLatin1(c.family);
+            EXPECT_EQ(w->font().families(), DesignFontFamilies(family)) << c.name;
+            EXPECT_EQ(QFontInfo(w->font()).family(), DesignFontFamilies(family).first()) << c.name;
             EXPECT_EQ(w->font().pointSize(), 8) << c.name;
         }
         if (auto* l = qobject_cast<TLabel*>(w)) {
