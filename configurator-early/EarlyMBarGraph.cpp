@@ -73,4 +73,12 @@ void TMBarGraph::TextStep()
               {.InsideGap = 5, .OutsideGap = 5, .OutsideBelow = 10, .InsideAbove = 20});
 }
 
+TMeterReading TMBarGraph::Reading() const
+{
+    const bool textShown =
+        FMBGShowText && FMBGMode == modeUnsigned && MBGOrientation() == orientationHorizontal;
+    return FractionReading(MBGValue(), FMBGMode == modeSigned ? -1.0 : 0.0, 1.0,
+                           textShown ? TextLabel()->Caption() : QString());
+}
+
 } // namespace early

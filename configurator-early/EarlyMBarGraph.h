@@ -45,6 +45,10 @@ public:
     uint8_t MBGDecimals() const { return FMBGDecimals; }
     void SetMBGDecimals(uint8_t value);  // above 4 becomes 4
 
+    // -1..+1 when signed, else 0..1; the text is the percent text while the
+    // horizontal unsigned bar shows it.
+    TMeterReading Reading() const override;
+
 private:
     void Redraw(bool force) override;
     bool ShowsUnsignedBarAt(double v) const override;

@@ -116,3 +116,8 @@ void TMBarGraph::TextStep()
         return;
     PlaceText(FMBGText, {.InsideGap = 2, .OutsideGap = 2, .OutsideBelow = 4, .InsideAbove = 8});
 }
+
+TMeterReading TMBarGraph::Reading() const
+{
+    return FractionReading(MBGValue(), FMBGMode == modeSigned ? -1.0 : 0.0, 1.0, FMBGText);
+}

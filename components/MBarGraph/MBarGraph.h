@@ -41,6 +41,9 @@ public:
     double MBGValueTo() const { return FMBGValueTo; }
     void SetMBGValueTo(double value);
 
+    // -1..+1 when signed, else 0..1; the text is MBGText where it is set.
+    TMeterReading Reading() const override;
+
 private:
     void Redraw(bool force) override;
     bool ShowsUnsignedBarAt(double v) const override;

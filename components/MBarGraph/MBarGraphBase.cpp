@@ -9,6 +9,16 @@
 
 namespace {
 
+QAccessibleInterface* MakeAccessible(QObject* object)
+{
+    auto* bar = static_cast<TMBarGraphBase*>(object);
+    return new TAccessibleMeter(bar, [bar] { return bar->Reading(); });
+}
+
+} // namespace
+
+namespace {
+
 // The vertical layout sets left, top, height, width: always in this order.
 void LayOutUpright(TShape* s, int left, int top, int height, int width)
 {
@@ -30,6 +40,9 @@ void ShowOne(TShape* shown, TColor color, TShape* hidden)
 
 TMBarGraphBase::TMBarGraphBase(QWidget* owner) : TPanel(owner)
 {
+    // Every version, whatever its class, is a meter (Qt asks up the classes).
+    static const bool registered = (RegisterAccessible(staticMetaObject, &MakeAccessible), true);
+    Q_UNUSED(registered);
     setObjectName(QStringLiteral("MBarGraph"));
     SetBevelOuter(bvLowered);
     SetWidth(105);
@@ -122,9 +135,15 @@ void TMBarGraphBase::SetMBGOrientation(TMBGOrientation value)
 
 void TMBarGraphBase::SetMBGValue(double value)
 {
+    const double before = Reading().Value;
     FMBGValue = value;
     FBarValue = Limited(value);
     Redraw(false);
+    const double after = Reading().Value;
+    if (after != before) {
+        QAccessibleValueChangeEvent event(this, after);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TMBarGraphBase::SetMBGMinusColorAt0(TColor value)

@@ -14,6 +14,7 @@
 // -1..+1 (a NaN is drawn as 0).
 #pragma once
 
+#include "Accessible.h"
 #include "Colors.h"
 #include "Panel.h"
 
@@ -53,6 +54,12 @@ public:
     void SetMBGTextLeft(int32_t value);
     int32_t MBGTextTop() const { return FMBGTextTop; }
     void SetMBGTextTop(int32_t value);
+
+    // What an assistive technology reads of the bar (a meter, see
+    // Accessible.h): the value as drawn within the version's range and the
+    // text the version shows with it, else that value in percent. Every
+    // version is offered as such a meter, and a new drawn value is announced.
+    virtual TMeterReading Reading() const = 0;
 
     // Colour operations on $00BBGGRR values.
     static int ColorChannel(TColor color, char channel);

@@ -1,5 +1,6 @@
 #include "GroupBox.h"
 
+#include "Accessible.h"
 #include "Colors.h"
 
 #include <QPainter>
@@ -8,6 +9,7 @@ TGroupBox::TGroupBox(QWidget* parent) : TGroupBox(QString(), parent) {}
 
 TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
 {
+    RegisterVclAccessibles();
     setAutoFillBackground(true);
 }
 

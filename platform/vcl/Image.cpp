@@ -1,10 +1,13 @@
 #include "Image.h"
 
+#include "Accessible.h"
+
 #include <QPainter>
 #include <cstdlib>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
+    RegisterVclAccessibles();
     SetBounds(0, 0, 105, 105);
     show();
 }

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Accessible.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,6 +9,7 @@
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent)
 {
+    RegisterVclAccessibles();
     setGeometry(0, 0, 65, 17);
     if (parent)
         setVisible(true);
@@ -19,6 +22,7 @@ void TLabel::SetCaption(const QString& caption)
     FCaption = caption;
     AdjustBounds();
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TLabel::SetTransparent(bool transparent)

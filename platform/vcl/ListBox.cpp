@@ -9,7 +9,27 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
         if (OnClick)
             OnClick();
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
     show();
+}
+
+// The mouse and the keyboard make an item current before they select it;
+// code sets both together. A selection of another item than the current one
+// comes from elsewhere (an assistive technology selecting an item): it is
+// the user's choice, so the item becomes current and the handler runs.
+void TListBox::SelectionChanged()
+{
+    if (FMouseDown)
+        return;
+    const QList<QListWidgetItem*> picked = selectedItems();
+    if (picked.size() != 1)
+        return;
+    const int r = row(picked.first());
+    if (r == currentRow())
+        return;
+    setCurrentRow(r);
+    if (OnClick)
+        OnClick();
 }
 
 QString TListBox::Item(int index) const
@@ -73,12 +93,14 @@ void TListBox::mousePressEvent(QMouseEvent* e)
 {
     FRowAtPress = currentRow();
     FClickReported = false;
+    FMouseDown = true;
     QListWidget::mousePressEvent(e);
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent* e)
 {
     QListWidget::mouseReleaseEvent(e);
+    FMouseDown = false;
     if (!FClickReported && currentRow() != FRowAtPress && OnClick)
         OnClick();
     FClickReported = true;

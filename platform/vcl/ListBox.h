@@ -1,5 +1,6 @@
 // A list box of text items. OnClick runs when the user selects an item
-// (mouse or keyboard); changes made from code run no handler.
+// (mouse, keyboard, or the selection of an assistive technology, which also
+// makes the item the current one); changes made from code run no handler.
 #pragma once
 
 #include <QListWidget>
@@ -39,7 +40,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void SelectionChanged();
+
     int FItemHeight = 13;
     int FRowAtPress = -1;
     bool FClickReported = true;
+    bool FMouseDown = false; // the mouse's choice is reported at its release
 };

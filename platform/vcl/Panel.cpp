@@ -1,10 +1,13 @@
 #include "Panel.h"
 
+#include "Accessible.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
+    RegisterVclAccessibles();
     setGeometry(0, 0, 185, 41);
     if (parent)
         setVisible(true);
@@ -36,8 +39,11 @@ void TPanel::SetColor(TColor color)
 
 void TPanel::SetCaption(const QString& caption)
 {
+    if (caption == FCaption)
+        return;
     FCaption = caption;
     update();
+    NotifyAccessibleNameChanged(this);
 }
 
 void TPanel::SetFontColor(TColor color)

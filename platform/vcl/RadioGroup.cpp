@@ -68,7 +68,7 @@ void TRadioGroup::RebuildButtons()
     while (FButtons.size() > FItems.size())
         delete FButtons.takeLast();
     while (FButtons.size() < FItems.size()) {
-        auto* b = new QRadioButton(this);
+        auto* b = new TRadioItem(this);
         const int index = int(FButtons.size());
         connect(b, &QRadioButton::clicked, this, [this, index] { ButtonClicked(index); });
         b->show();

@@ -9,11 +9,17 @@
 #pragma once
 
 #include "GroupBox.h"
+#include <QRadioButton>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 
-class QRadioButton;
+// One item of a radio group: a radio button whose clicks the group handles.
+class TRadioItem : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+};
 
 class TRadioGroup : public TGroupBox {
     Q_OBJECT

@@ -1,7 +1,10 @@
 #include "SpeedButton.h"
 
+#include "Accessible.h"
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
+    RegisterVclAccessibles();
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(this, &QToolButton::clicked, this, [this] {

@@ -8,6 +8,8 @@
 #include "MBarGraph.h"
 #include "MBarGraphForm.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QFont>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -469,4 +471,30 @@ TEST_F(EarlyBarGraph, ModeOutsideTheEnumerationDrawsNothing)
     bar.SetMBGMode(early::modeUnsigned);
     EXPECT_EQ(GeoOf(p.plus), (Geo{1, 1, 82, 15}));  // Round(103 x 0.8)
     EXPECT_EQ(p.label->Caption(), "80.0%");
+}
+
+// The earlier bar graph is a meter to an assistive technology, through the
+// same factory as the current one: the value as drawn, and the percent text
+// it shows (the raw value) while it shows one.
+TEST_F(EarlyBarGraph, ReadsAsAMeterWithItsPercentText)
+{
+    early::TMBarGraph bar;
+    bar.SetMBGDecimals(1);
+    bar.SetMBGValue(1.234);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::ProgressBar);
+    ASSERT_NE(i->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(i->valueInterface()->currentValue().toDouble(), 1.0);
+    EXPECT_EQ(i->text(QAccessible::Value), "123.4%");
+    bar.SetMBGShowText(false);
+    EXPECT_EQ(i->text(QAccessible::Value), "100%");
+    bar.SetMBGMode(early::modeSigned);
+    bar.SetMBGValue(-0.25);
+    EXPECT_DOUBLE_EQ(i->valueInterface()->minimumValue().toDouble(), -1.0);
+    EXPECT_EQ(i->text(QAccessible::Value), "-25%");
+
+    TMBarGraph current;
+    current.SetMBGValue(0.5);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&current)->text(QAccessible::Value), "50%");
 }

@@ -1,0 +1,204 @@
+#include "Accessible.h"
+
+#include "FormatFloat.h"
+#include "GroupBox.h"
+#include "Image.h"
+#include "Label.h"
+#include "Panel.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+QHash<QByteArray, TAccessibleMaker>& Makers()
+{
+    static QHash<QByteArray, TAccessibleMaker> makers;
+    return makers;
+}
+
+// Qt calls this with the object's class name first, then with each base
+// class name until some factory answers.
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const auto it = Makers().constFind(className.toLatin1());
+    return it == Makers().constEnd() ? nullptr : (*it)(object);
+}
+
+// A caption as read aloud: a single "&" marks a mnemonic and is dropped,
+// "&&" stands for "&".
+QString WithoutMnemonic(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        out += caption[i];
+    }
+    return out;
+}
+
+template <class T>
+T* As(QObject* object)
+{
+    return static_cast<T*>(object);
+}
+
+} // namespace
+
+void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    Makers().insert(QByteArray(metaObject.className()), make);
+}
+
+void RegisterVclAccessibles()
+{
+    static const bool registered = [] {
+        RegisterAccessible(TLabel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            TLabel* l = As<TLabel>(o);
+            return new TAccessibleText(l, QAccessible::StaticText, [l] { return l->Caption(); });
+        });
+        RegisterAccessible(TPanel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            TPanel* p = As<TPanel>(o);
+            return new TAccessibleText(p, QAccessible::Pane, [p] { return p->Caption(); });
+        });
+        RegisterAccessible(TGroupBox::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            TGroupBox* g = As<TGroupBox>(o);
+            return new TAccessibleText(g, QAccessible::Grouping, [g] { return g->Caption(); });
+        });
+        RegisterAccessible(TRadioItem::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            return new TAccessibleButton(As<TRadioItem>(o), QAccessible::RadioButton);
+        });
+        RegisterAccessible(TSpeedButton::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            return new TAccessibleButton(As<TSpeedButton>(o), QAccessible::Button);
+        });
+        RegisterAccessible(TImage::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+            TImage* i = As<TImage>(o);
+            return new TAccessibleText(i, QAccessible::Graphic, [i] { return i->toolTip(); });
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+void NotifyAccessibleNameChanged(QObject* object)
+{
+    QAccessibleEvent event(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// ---- TAccessibleText ------------------------------------------------------------
+
+TAccessibleText::TAccessibleText(QWidget* w, QAccessible::Role role, std::function<QString()> text)
+    : QAccessibleWidget(w, role), FText(std::move(text))
+{
+}
+
+QString TAccessibleText::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? FText() : name;
+    }
+    return QAccessibleWidget::text(t);
+}
+
+// ---- TAccessibleButton ----------------------------------------------------------
+
+TAccessibleButton::TAccessibleButton(QAbstractButton* b, QAccessible::Role role) : QAccessibleWidget(b, role) {}
+
+QAbstractButton* TAccessibleButton::Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+QString TAccessibleButton::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        QString name = widget()->accessibleName();
+        if (name.isEmpty())
+            name = WithoutMnemonic(Button()->text());
+        if (name.isEmpty())
+            name = Button()->toolTip();
+        return name;
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State TAccessibleButton::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    const QAbstractButton* b = Button();
+    s.checkable = b->isCheckable();
+    s.checked = b->isChecked();
+    s.pressed = b->isDown();
+    return s;
+}
+
+QStringList TAccessibleButton::actionNames() const
+{
+    QStringList names;
+    if (widget()->isEnabled()) {
+        if (Button()->isCheckable())
+            names << toggleAction();
+        names << pressAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+}
+
+void TAccessibleButton::doAction(const QString& actionName)
+{
+    if (actionName == pressAction() || actionName == toggleAction()) {
+        // What the mouse runs: the down state changes by the button's own
+        // rules, then the click handler; a disabled button does nothing.
+        Button()->click();
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+// ---- TAccessibleMeter -----------------------------------------------------------
+
+TMeterReading FractionReading(double value, double minimum, double maximum, const QString& shownText)
+{
+    TMeterReading r;
+    r.Minimum = minimum;
+    r.Maximum = maximum;
+    r.Value = std::isnan(value) ? 0.0 : qBound(minimum, value, maximum);
+    r.Text = shownText.isEmpty() ? FormatFloat(QStringLiteral("0"), r.Value * 100) + u'%' : shownText;
+    return r;
+}
+
+TAccessibleMeter::TAccessibleMeter(QWidget* w, std::function<TMeterReading()> read)
+    : QAccessibleWidget(w, QAccessible::ProgressBar), FRead(std::move(read))
+{
+}
+
+QString TAccessibleMeter::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return FRead().Text;
+    return QAccessibleWidget::text(t);
+}
+
+void* TAccessibleMeter::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant TAccessibleMeter::currentValue() const { return FRead().Value; }
+
+QVariant TAccessibleMeter::maximumValue() const { return FRead().Maximum; }
+
+QVariant TAccessibleMeter::minimumValue() const { return FRead().Minimum; }

@@ -1,0 +1,116 @@
+// Accessibility of the controls. Qt asks its installed factories for an
+// interface for every object it exposes, to a screen reader over AT-SPI or
+// to a test through QAccessible; it asks class by class, from the object's
+// own class up through its base classes. The one factory here answers for
+// the classes registered with it, so a class without an entry of its own
+// gets its nearest registered base's interface (TMB is a group box).
+//
+// A control that paints itself on a plain QWidget would otherwise be an
+// unnamed filler. Each control is made as accessible as the Qt control
+// nearest to it:
+//   TLabel          static text named by its caption
+//   TPanel          a pane named by its caption
+//   TGroupBox,
+//   TRadioGroup     a grouping named by its caption
+//   TRadioGroup's
+//   items           radio buttons
+//   TSpeedButton    a button; with a group index a checkable (toggle)
+//                   button that reports its down state as checked
+//   TImage          a graphic named by its hint where it has one
+//   TShape          unchanged: a frame that says nothing
+// Caption changes raise NameChanged. The press and toggle actions of the
+// buttons run what a user's click runs (QAbstractButton::click): the group
+// rules and the click handler, and nothing where a click changes nothing.
+//
+// Other units register their classes with RegisterAccessible and reuse the
+// interface types below (the bar graph is a meter; an earlier edition's
+// controls in their own namespace register in the same way).
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+
+// Makes the interface of one object of a registered class.
+using TAccessibleMaker = QAccessibleInterface* (*)(QObject* object);
+
+// Registers `make` for the objects whose class is `metaObject`'s (and for
+// subclasses without an entry of their own). The factory is installed with
+// the first registration. A later registration of the same class replaces
+// the earlier one.
+void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make);
+
+// Registers the control classes of this layer; their constructors call it.
+// Only the first call does anything.
+void RegisterVclAccessibles();
+
+// Tells an assistive technology that the object's name (its caption) changed.
+void NotifyAccessibleNameChanged(QObject* object);
+
+// A control that shows one text: the role it is given and, as its name, its
+// accessible name where one is set, else the text.
+class TAccessibleText : public QAccessibleWidget {
+public:
+    TAccessibleText(QWidget* w, QAccessible::Role role, std::function<QString()> text);
+    QString text(QAccessible::Text t) const override;
+
+private:
+    std::function<QString()> FText;
+};
+
+// A button whose press and toggle actions click it, as the mouse does. A
+// checkable one offers toggle first, then press, and reports its checked
+// state; an uncheckable one offers press.
+class TAccessibleButton : public QAccessibleWidget {
+public:
+    TAccessibleButton(QAbstractButton* b, QAccessible::Role role);
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+private:
+    QAbstractButton* Button() const;
+};
+
+// What a meter shows: a value between a minimum and a maximum, and the text
+// that goes with it.
+struct TMeterReading {
+    double Value = 0;
+    double Minimum = 0;
+    double Maximum = 1;
+    QString Text;
+};
+
+// A value shown as a fraction of full scale between minimum and maximum (a
+// bar graph's -1..+1 or 0..1): the value limited to that range (a NaN as 0)
+// and, unless the control shows a text of its own, that value in percent
+// ("-37%").
+TMeterReading FractionReading(double value, double minimum, double maximum, const QString& shownText = QString());
+
+// A control that shows a value and paints it with children of its own (a
+// bar graph): a progress bar whose value text and value come from `read`.
+// Its children are its drawing and are not offered separately.
+class TAccessibleMeter : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    TAccessibleMeter(QWidget* w, std::function<TMeterReading()> read);
+
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // The value is shown, not edited: setting it changes nothing.
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    std::function<TMeterReading()> FRead;
+};

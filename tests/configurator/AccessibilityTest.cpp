@@ -1,0 +1,420 @@
+// What an assistive technology reads and does, through Qt's accessibility
+// interface (no AT-SPI bus needed): each control as accessible as the Qt
+// control nearest to it, and a press or toggle that runs exactly what a
+// mouse click runs. Then the whole window, also while it polls the
+// simulated instrument. (Qt hands on change announcements only while
+// accessibility is active, which the offscreen platform never is: they are
+// checked on a real bus, tests/a11y.)
+#include "Accessible.h"
+#include "LinkFixture.h"
+#include "WindowFixture.h"
+
+#include "FormatFloat.h"
+#include "MB.h"
+#include "Panel.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace elsewhere {
+
+// A control of another unit, in its own namespace, that registers with the
+// same factory and reuses the meter interface.
+class TGauge : public TPanel {
+    Q_OBJECT
+public:
+    explicit TGauge(QWidget* owner = nullptr) : TPanel(owner) {}
+    double Level = 0.25;
+};
+
+} // namespace elsewhere
+
+namespace {
+
+QAccessibleInterface* Iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QString Name(QObject* o) { return Iface(o)->text(QAccessible::Name); }
+
+TEST(Accessibility, TextsOfLabelsPanelsGroupsAndImages)
+{
+    QWidget form;
+    auto* label = new TLabel(&form);
+    label->SetCaption("V2017-03-20");
+    auto* panel = new TPanel(&form);
+    panel->SetCaption("Panel text");
+    auto* group = new TGroupBox("Temperature", &form);
+    auto* radios = new TRadioGroup(&form);
+    radios->SetCaption("Input signal");
+    auto* image = new TImage(&form);
+    image->setToolTip("Terminals 7 and 8");
+    auto* bare = new TImage(&form);
+    auto* link = new TMB(&form);
+
+    const struct {
+        QObject* object;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {label, QAccessible::StaticText, "V2017-03-20"},
+        {panel, QAccessible::Pane, "Panel text"},
+        {group, QAccessible::Grouping, "Temperature"},
+        {radios, QAccessible::Grouping, "Input signal"},
+        {image, QAccessible::Graphic, "Terminals 7 and 8"},
+        {bare, QAccessible::Graphic, ""},
+        {link, QAccessible::Grouping, "ASCII Master v2017.01.23."}, // a group box of its own
+        {link->StatusLabel(), QAccessible::StaticText, "Last status: Closed Port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* i = Iface(c.object);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->role(), c.role);
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    label->setAccessibleName("Firmware");
+    EXPECT_EQ(Name(label), "Firmware") << "a name given to the control comes first";
+
+    // A new caption reads at once (its announcement: AccessibleEventsTest).
+    panel->SetCaption("Other");
+    group->SetCaption("Hőmérséklet");
+    EXPECT_EQ(Name(panel), "Other");
+    EXPECT_EQ(Name(group), QString::fromUtf8("Hőmérséklet"));
+}
+
+// Twin sets of speed buttons: one is clicked with the mouse, the other
+// pressed or toggled through accessibility; both must end alike.
+struct SpeedButtons {
+    QWidget form;
+    TSpeedButton* a;     // group 5, one always down
+    TSpeedButton* b;     // group 5
+    TSpeedButton* solo;  // group 7, may go up
+    TSpeedButton* plain; // no group
+    QStringList clicks;
+
+    SpeedButtons()
+    {
+        form.resize(300, 60);
+        a = Make("A", 5, false, 0);
+        b = Make("B", 5, false, 60);
+        solo = Make("Solo", 7, true, 120);
+        plain = Make("Plain", 0, false, 180);
+        a->SetDown(true);
+        form.show();
+    }
+    TSpeedButton* Make(const char* caption, int group, bool allowAllUp, int left)
+    {
+        auto* s = new TSpeedButton(&form);
+        s->SetCaption(caption);
+        s->SetBounds(left, 0, 55, 25);
+        s->SetGroupIndex(group);
+        s->SetAllowAllUp(allowAllUp);
+        s->OnClick = [this, s] { clicks << s->Caption(); };
+        return s;
+    }
+    QList<TSpeedButton*> All() const { return {a, b, solo, plain}; }
+    QString States() const
+    {
+        QString s;
+        for (TSpeedButton* x : All())
+            s += x->Down() ? u'D' : u'u';
+        return s;
+    }
+};
+
+TEST(Accessibility, SpeedButtonPressRunsWhatAMouseClickRuns)
+{
+    SpeedButtons probe;
+    QAccessibleInterface* i = Iface(probe.a);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Button);
+    EXPECT_EQ(i->text(QAccessible::Name), "A");
+    EXPECT_TRUE(i->state().checkable);
+    EXPECT_TRUE(i->state().checked);
+    EXPECT_FALSE(Iface(probe.b)->state().checked);
+    EXPECT_FALSE(Iface(probe.plain)->state().checkable);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    const QString press = QAccessibleActionInterface::pressAction();
+    EXPECT_EQ(i->actionInterface()->actionNames().mid(0, 2), (QStringList{toggle, press}));
+    EXPECT_EQ(Iface(probe.plain)->actionInterface()->actionNames().first(), press);
+
+    // Each sequence of clicks on the named buttons, from the start state.
+    const std::vector<std::vector<int>> sequences = {
+        {1},          // B goes down, A up
+        {0},          // A is down already: stays down, its handler runs
+        {1, 0},       // and back
+        {2, 2},       // Solo down, then up again
+        {3},          // a plain button
+        {2, 1, 2},
+    };
+    for (const QString& action : {press, toggle}) {
+        for (const auto& seq : sequences) {
+            SpeedButtons mouse, at;
+            for (int k : seq) {
+                QTest::mouseClick(mouse.All()[k], Qt::LeftButton);
+                Iface(at.All()[k])->actionInterface()->doAction(action);
+            }
+            const QString what = action + " " + QString::number(seq.front()) + "/" + QString::number(seq.size());
+            EXPECT_EQ(at.States(), mouse.States()) << what.toStdString();
+            EXPECT_EQ(at.clicks, mouse.clicks) << what.toStdString();
+            for (TSpeedButton* x : at.All())
+                EXPECT_EQ(Iface(x)->state().checked, x->Down()) << what.toStdString();
+        }
+    }
+
+    // A disabled button does nothing, like under the mouse.
+    SpeedButtons at;
+    at.b->SetEnabled(false);
+    EXPECT_TRUE(Iface(at.b)->actionInterface()->actionNames().indexOf(press) < 0);
+    Iface(at.b)->actionInterface()->doAction(press);
+    EXPECT_EQ(at.States(), "Duuu");
+    EXPECT_TRUE(at.clicks.isEmpty());
+
+    // Putting a button down from code runs no handler and reads at once.
+    at.solo->SetDown(true);
+    EXPECT_TRUE(Iface(at.solo)->state().checked);
+    EXPECT_TRUE(at.clicks.isEmpty());
+}
+
+TEST(Accessibility, RadioItemToggleRunsWhatAMouseClickRuns)
+{
+    struct Group {
+        QWidget form;
+        TRadioGroup* g = new TRadioGroup(&form);
+        QList<int> clicks;
+        Group()
+        {
+            g->setGeometry(0, 0, 120, 90);
+            g->SetItems({"Current", "Voltage"});
+            g->SetItemIndex(0);
+            g->OnClick = [this] { clicks << g->ItemIndex(); };
+            form.resize(140, 100);
+            form.show();
+        }
+    };
+    for (const std::vector<int>& seq : std::vector<std::vector<int>>{{1}, {0}, {1, 1}, {1, 0}}) {
+        Group mouse, at;
+        for (int k : seq) {
+            QRadioButton* m = mouse.g->Button(k);
+            QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(6, m->height() / 2));
+            QAccessibleInterface* item = Iface(at.g->Button(k));
+            ASSERT_EQ(item->role(), QAccessible::RadioButton);
+            item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+        EXPECT_EQ(at.g->ItemIndex(), mouse.g->ItemIndex());
+        EXPECT_EQ(at.clicks, mouse.clicks);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(Iface(at.g->Button(k))->state().checked, k == at.g->ItemIndex());
+    }
+    Group named;
+    EXPECT_EQ(Name(named.g->Button(1)), "Voltage");
+}
+
+// An assistive technology selects a port in the list: that entry becomes the
+// one the component uses, as when the user clicks it.
+TEST(Accessibility, ListSelectionIsTheUsersChoice)
+{
+    TListBox list;
+    list.SetItems({"/dev/ttyUSB1", "/dev/ttyUSB0"});
+    list.SetItemIndex(0);
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    QAccessibleInterface* table = Iface(&list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "/dev/ttyUSB0");
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    // From code: no handler.
+    list.SetItemIndex(0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Accessibility, BarGraphIsAMeterWithItsPercentText)
+{
+    TMBarGraph bar;
+    QAccessibleInterface* i = Iface(&bar);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(i->childCount(), 0) << "its shapes and label are its drawing";
+    QAccessibleValueInterface* v = i->valueInterface();
+    ASSERT_NE(v, nullptr);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        TMBGMode mode;
+        double value;
+        double shown, minimum;
+        const char* text;
+    } cases[] = {
+        {modeUnsigned, 0.456, 0.456, 0.0, "46%"},
+        {modeUnsigned, 1.7, 1.0, 0.0, "100%"},
+        {modeUnsigned, -0.2, 0.0, 0.0, "0%"},
+        {modeUnsigned, nan, 0.0, 0.0, "0%"},
+        {modeSigned, -0.375, -0.375, -1.0, "-38%"},
+        {modeSigned, -3.0, -1.0, -1.0, "-100%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bar.SetMBGMode(c.mode);
+        bar.SetMBGValue(c.value);
+        EXPECT_DOUBLE_EQ(v->currentValue().toDouble(), c.shown);
+        EXPECT_DOUBLE_EQ(v->minimumValue().toDouble(), c.minimum);
+        EXPECT_DOUBLE_EQ(v->maximumValue().toDouble(), 1.0);
+        EXPECT_EQ(i->text(QAccessible::Value), QString::fromUtf8(c.text));
+    }
+    bar.SetMBGText("12.5 mA");
+    EXPECT_EQ(i->text(QAccessible::Value), "12.5 mA") << "a text of its own is what it shows";
+
+}
+
+// A class of another unit registers with the same factory and reuses an
+// interface type; subclasses without an entry keep their base's.
+TEST(Accessibility, OtherUnitsRegisterWithTheSameFactory)
+{
+    elsewhere::TGauge gauge;
+    EXPECT_EQ(Iface(&gauge)->role(), QAccessible::Pane) << "before its registration: a panel";
+    RegisterAccessible(elsewhere::TGauge::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
+        auto* g = static_cast<elsewhere::TGauge*>(o);
+        return new TAccessibleMeter(g, [g] { return FractionReading(g->Level, 0.0, 1.0); });
+    });
+    elsewhere::TGauge other;
+    QAccessibleInterface* i = Iface(&other);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(i->text(QAccessible::Value), "25%");
+}
+
+using AccessibleWindow = WindowFixture;
+
+// Collects the interfaces of the tree below `root`.
+void Walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& out)
+{
+    out << root;
+    for (int k = 0; k < root->childCount(); ++k)
+        if (QAccessibleInterface* c = root->child(k))
+            Walk(c, out);
+}
+
+bool InsideBarGraph(QObject* o)
+{
+    for (QObject* p = o->parent(); p; p = p->parent())
+        if (qobject_cast<TMBarGraph*>(p))
+            return true;
+    return false;
+}
+
+// Every label, box, panel, button and image of the window is in its tree,
+// with its text; none is an unnamed filler.
+TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Create({"/kelnor"});
+    QList<QAccessibleInterface*> tree;
+    Walk(Iface(form.get()), tree);
+    QSet<QObject*> reached;
+    for (QAccessibleInterface* i : tree)
+        reached.insert(i->object());
+
+    int labels = 0;
+    for (TLabel* l : form->findChildren<TLabel*>()) {
+        if (InsideBarGraph(l))
+            continue;
+        ++labels;
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_TRUE(reached.contains(l));
+        EXPECT_EQ(Iface(l)->role(), QAccessible::StaticText);
+        EXPECT_EQ(Name(l), l->Caption());
+    }
+    EXPECT_GT(labels, 100);
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        const bool ours = qobject_cast<TLabel*>(w) || qobject_cast<TPanel*>(w) || qobject_cast<TGroupBox*>(w) ||
+                          qobject_cast<TSpeedButton*>(w) || qobject_cast<TImage*>(w) || qobject_cast<TRadioItem*>(w);
+        if (!ours || InsideBarGraph(w))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(reached.contains(w));
+        EXPECT_NE(Iface(w)->role(), QAccessible::Client) << "an unnamed filler";
+    }
+    EXPECT_EQ(Name(form->GroupBox1), "Error code");
+    EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa), "Input signal");
+    EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
+    EXPECT_EQ(Name(form->SpeedButton_ReadSettings), "Read settings from istrument");
+    EXPECT_EQ(Iface(form->MBarGraph_AD)->role(), QAccessible::ProgressBar);
+}
+
+// "Magyar" pressed through accessibility switches the language, and leaves
+// "English" up; "Write settings" releases "Read settings".
+TEST_F(AccessibleWindow, PressesSwitchLanguageAndRespectTheGroups)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Start({"/kelnor"});
+    const QString press = QAccessibleActionInterface::pressAction();
+    Iface(form->SpeedButton_Magyar)->actionInterface()->doAction(press);
+    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_TRUE(Iface(form->SpeedButton_Magyar)->state().checked);
+    EXPECT_FALSE(Iface(form->SpeedButton_Angol)->state().checked);
+    EXPECT_EQ(Name(form->GroupBox1), QString::fromUtf8("Hibakód"));
+    EXPECT_EQ(Name(form->SpeedButton_ReadSettings), QString::fromUtf8("Beállítások kiolvasása a készülékből"));
+
+    Iface(form->SpeedButton_Angol)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_FALSE(form->SpeedButton_Magyar->Down());
+
+    ASSERT_TRUE(form->SpeedButton_ReadSettings->Down());
+    Iface(form->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
+    EXPECT_TRUE(form->SpeedButton_WriteSettings->Down());
+    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_FALSE(Iface(form->SpeedButton_ReadSettings)->state().checked);
+    Iface(form->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
+    EXPECT_FALSE(form->SpeedButton_WriteSettings->Down()) << "both may be up";
+
+    // A radio item: the unit labels follow the type, as after a click.
+    Iface(form->RadioGroup_BemenetTipusa->Button(1))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+}
+
+using AccessibleLink = LinkFixture;
+
+// The values the window decodes from the instrument read through
+// accessibility, and each new text is announced.
+TEST_F(AccessibleLink, DecodedValuesAreReadable)
+{
+    WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
+    SetDecimalSeparator(u'.');
+    Start();
+    OpenPort();
+    ASSERT_TRUE(WaitRequests(3));
+    for (TLabel* l : {form->Label_FormverVerzio, form->Label_Uzemorak, form->Label_BemenoErtek,
+                      form->Label_KeszulekAltipus, form->Label_MertHomerseklet}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_FALSE(l->Caption().isEmpty());
+        EXPECT_EQ(Name(l), l->Caption());
+    }
+    EXPECT_TRUE(Name(form->Label_FormverVerzio).startsWith(u'V'));
+    EXPECT_TRUE(Name(form->Label_KeszulekAltipus).startsWith("Instrument: QM4870"));
+    EXPECT_EQ(Name(form->MB1->PortNameLabel()), PortName());
+    EXPECT_TRUE(Iface(form->MB1->OpenButton())->state().checked);
+    EXPECT_EQ(Name(form->MB1->OpenButton()), "Close");
+    QAccessibleInterface* scale = Iface(form->MBarGraph_SkalaSzazalek);
+    EXPECT_EQ(scale->text(QAccessible::Value),
+              FormatFloat(QStringLiteral("0"), form->MBarGraph_SkalaSzazalek->MBGValue() * 100) + u'%');
+
+    // Closing the port through accessibility: what the button's click does.
+    Iface(form->MB1->OpenButton())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(form->MB1->MBPortOpen());
+    EXPECT_EQ(Name(form->MB1->OpenButton()), "Open");
+}
+
+} // namespace
+
+#include "AccessibilityTest.moc"
