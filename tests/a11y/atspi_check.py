@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Reads and operates the main window over the AT-SPI bus, as a screen reader
+does: starts the window program given as argument (it polls the simulated
+instrument), finds it on the accessibility bus, reads its labels, boxes,
+buttons and bars, and presses buttons through their actions. Run it through
+with_atspi.sh. Exits 0 when every check holds."""
+import re
+import subprocess
+import sys
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("skipped: python3-pyatspi is not installed")
+    sys.exit(77)
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def wait_for(predicate, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    return predicate()
+
+
+def find_app(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def walk(node, out):
+    out.append(node)
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            walk(child, out)
+    return out
+
+
+def nodes(app):
+    return walk(app, [])
+
+
+def named(app, role, name):
+    return [n for n in nodes(app) if n.getRoleName() == role and n.name == name]
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "Toggle"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return wanted
+    return None
+
+
+def main():
+    program = sys.argv[1]
+    proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        line = proc.stdout.readline().strip()
+        check(line == "ready", "the window polls the instrument (%r)" % line)
+        app = wait_for(lambda: find_app("a11y_window"), 20)
+        check(app is not None, "the window is on the accessibility bus")
+        if app is None:
+            return 1
+        everything = nodes(app)
+        roles = {}
+        for n in everything:
+            roles[n.getRoleName()] = roles.get(n.getRoleName(), 0) + 1
+        print("roles:", ", ".join("%s %d" % kv for kv in sorted(roles.items())), flush=True)
+        labels = [n for n in everything if n.getRoleName() == "label"]
+        texts = [n.name for n in labels]
+        check(len(labels) > 100, "labels read as labels (%d)" % len(labels))
+        check("Firmware:" in texts, "the caption \"Firmware:\" reads")
+        check(any(re.fullmatch(r"V\d{4}-\d\d-\d\d", t) for t in texts), "the decoded firmware reads")
+        check(any(t.startswith("Instrument: QM4870") for t in texts), "the instrument line reads")
+        check(any(t.startswith("Last status: ") for t in texts), "the link panel's status reads")
+        group = [n for n in everything if n.name == "Input signal"]
+        check(len(group) == 1, "the radio group's caption reads (%s)" % [g.getRoleName() for g in group])
+        if group:
+            items = [group[0].getChildAtIndex(i) for i in range(group[0].childCount)]
+            check([(c.getRoleName(), c.name) for c in items] == [("radio button", "Current"), ("radio button", "Voltage")],
+                  "its items are radio buttons: %s" % [(c.getRoleName(), c.name) for c in items])
+        check(len(named(app, "panel", "Error code")) + len(named(app, "grouping", "Error code")) == 1,
+              "a group box's caption reads")
+        bars = [n for n in everything if n.getRoleName() == "progress bar"]
+        check(len(bars) >= 8, "the bar graphs are progress bars (%d)" % len(bars))
+        if bars:
+            value = bars[0].queryValue()
+            check(value.minimumValue <= value.currentValue <= value.maximumValue,
+                  "a bar's value lies in its range (%g..%g: %g)" % (value.minimumValue, value.maximumValue, value.currentValue))
+
+        english = [n for n in everything if n.name == "English"]
+        magyar = [n for n in everything if n.name == "Magyar"]
+        check(len(english) == 1 and len(magyar) == 1, "the language buttons read")
+        if english and magyar:
+            # Qt 6.4's bridge sends a checkable button as a push button that
+            # offers "Toggle" and carries the checked state while down (later
+            # versions call it a toggle button).
+            role = english[0].getRoleName()
+            action = english[0].queryAction()
+            actions = [action.getName(i) for i in range(action.nActions)]
+            check(role in ("toggle button", "push button") and "Toggle" in actions,
+                  "a grouped speed button is a button that toggles (%s, %s)" % (role, actions))
+            check(checked(english[0]) and not checked(magyar[0]), "\"English\" is down, \"Magyar\" up")
+            how = press(magyar[0])
+            check(wait_for(lambda: checked(magyar[0]) and not checked(english[0]), 5),
+                  "%s on \"Magyar\" puts it down and releases \"English\"" % how)
+            check(wait_for(lambda: "Förmver:" in [n.name for n in nodes(app) if n.getRoleName() == "label"], 5),
+                  "the texts are Hungarian now (\"Förmver:\")")
+    finally:
+        proc.stdin.close()
+        try:
+            proc.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    check(proc.returncode == 0, "the window ended cleanly (%s)" % proc.returncode)
+    print("%d checks failed" % len(failures) if failures else "all checks passed", flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
