@@ -21,13 +21,14 @@ QByteArrayView Trimmed(QByteArrayView v)
     return v;
 }
 
-// "[name]" with optional blanks around; returns false for any other line.
-bool SectionName(QByteArrayView line, QString& name)
+// The name of a "[name]" line (blanks around removed); false for any other
+// line.
+bool SectionLine(QByteArrayView line, QByteArrayView& name)
 {
     const QByteArrayView t = Trimmed(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']')
         return false;
-    name = QString::fromUtf8(Trimmed(t.sliced(1, t.size() - 2)));
+    name = Trimmed(t.sliced(1, t.size() - 2));
     return true;
 }
 
@@ -44,9 +45,17 @@ qsizetype KeyEnd(QByteArrayView line)
     return -1;
 }
 
-QString KeyOf(QByteArrayView line, qsizetype eq) { return QString::fromUtf8(Trimmed(line.first(eq))); }
+QByteArrayView KeyOf(QByteArrayView line, qsizetype eq) { return Trimmed(line.first(eq)); }
 
 QString ValueOf(QByteArrayView line, qsizetype eq) { return QString::fromUtf8(Trimmed(line.sliced(eq + 1))); }
+
+// Bytes of the file that name `wanted` without regard to ASCII case. ASCII
+// folding keeps the length of UTF-8 text, so only names of the same length
+// are decoded and compared: a long file is scanned without decoding it.
+bool SameName(QByteArrayView bytes, const QString& wanted, qsizetype wantedUtf8Size)
+{
+    return bytes.size() == wantedUtf8Size && AsciiSameText(QString::fromUtf8(bytes), wanted);
+}
 
 // Locates section/key. sectionLine is the header line index or -1;
 // keyLine the key's line index or -1; lastLine the last non-blank line of
@@ -55,14 +64,16 @@ void Locate(const QList<QByteArray>& lines, const QString& section, const QStrin
             qsizetype& keyLine, qsizetype& lastLine)
 {
     sectionLine = keyLine = lastLine = -1;
+    const qsizetype sectionSize = section.toUtf8().size();
+    const qsizetype keySize = key.toUtf8().size();
     bool inside = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayView line(lines[i]);
-        QString name;
-        if (SectionName(line, name)) {
+        QByteArrayView name;
+        if (SectionLine(line, name)) {
             if (inside)
                 return; // the first matching section is the one used
-            if (AsciiSameText(name, section)) {
+            if (SameName(name, section, sectionSize)) {
                 inside = true;
                 sectionLine = lastLine = i;
             }
@@ -74,7 +85,7 @@ void Locate(const QList<QByteArray>& lines, const QString& section, const QStrin
             lastLine = i;
         if (keyLine < 0) {
             const qsizetype eq = KeyEnd(line);
-            if (eq >= 0 && AsciiSameText(KeyOf(line, eq), key))
+            if (eq >= 0 && SameName(KeyOf(line, eq), key, keySize))
                 keyLine = i;
         }
     }
