@@ -41,7 +41,8 @@ struct Peer {
     // `setup` runs before the port opens.
     Peer(TMBMode mode, const std::string& path, const std::function<void(TMB&)>& setup = {})
     {
-        mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed
+        mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed,
+        mb.SetPortSearch({});                // not even by the refresh after a failed open
         mb.SetMBMode(mode);
         if (setup)
             setup(mb);
@@ -280,6 +281,7 @@ TEST(MBPeers, AsciiSlaveTimeOut)
     ASSERT_TRUE(line.IsValid());
     TMB slave;
     slave.SetMBRefreshListOnStartup(false);
+    slave.SetPortSearch({});
     slave.SetMBMode(modeASCIISlave);
     slave.SetMBASCIISlaveTimeOut(300);
     TMBTestAccess::FirstTick(slave);
