@@ -15,10 +15,6 @@ QAccessibleInterface* MakeAccessible(QObject* object)
     return new TAccessibleMeter(bar, [bar] { return bar->Reading(); });
 }
 
-} // namespace
-
-namespace {
-
 // The vertical layout sets left, top, height, width: always in this order.
 void LayOutUpright(TShape* s, int left, int top, int height, int width)
 {
@@ -135,10 +131,15 @@ void TMBarGraphBase::SetMBGOrientation(TMBGOrientation value)
 
 void TMBarGraphBase::SetMBGValue(double value)
 {
-    const double before = Reading().Value;
+    // Announced only while an assistive technology listens; nothing is
+    // computed for it otherwise.
+    const bool announce = QAccessible::isActive();
+    const double before = announce ? Reading().Value : 0.0;
     FMBGValue = value;
     FBarValue = Limited(value);
     Redraw(false);
+    if (!announce)
+        return;
     const double after = Reading().Value;
     if (after != before) {
         QAccessibleValueChangeEvent event(this, after);

@@ -95,6 +95,8 @@ void RegisterVclAccessibles()
 
 void NotifyAccessibleNameChanged(QObject* object)
 {
+    if (!QAccessible::isActive())
+        return; // nobody listens
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
