@@ -13,6 +13,7 @@
 //   FormMain_TestPage.cpp  forces and channel statistics of the test page
 #pragma once
 
+#include "Language.h"
 #include "MB.h"
 
 #include <QPointer>
@@ -94,8 +95,8 @@ public:
     void Button_MinMaxTorles1Click();
     void InputCalibrationStep();
 
-    // Language row 1..49 as currently loaded (empty before any load).
-    QString LanguageRow(int row) const;
+    // The text of an id as currently loaded (empty before any load).
+    QString Text(TTextId id) const;
 
     // ---- Fields -----------------------------------------------------------
     bool FMakerAccess = false;
@@ -344,7 +345,9 @@ private:
     uint8_t CommandBitsNow() const;
     void HandleAcknowledge(uint8_t ack);
 
-    std::array<QString, 50> FTexts; // language rows 1..49 (index 0 unused)
+    void ApplyText(TTextId id);
+
+    TLanguageTexts FTexts;
     QPointer<QWindow> FLastFocusWindow;
     bool FWasActivated = false;
 };

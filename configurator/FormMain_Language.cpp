@@ -1,5 +1,5 @@
-// Language texts: one column of the language table is loaded and written into
-// the controls.
+// Language texts: one column of the language table is loaded, then every row
+// is applied, in the table's order, to the place it goes to.
 #include "FormMain.h"
 
 #include "Button.h"
@@ -12,9 +12,9 @@
 
 #include <QGroupBox>
 
-QString TForm_Main::LanguageRow(int row) const
+QString TForm_Main::Text(TTextId id) const
 {
-    return row >= 1 && row <= LanguageRowCount ? FTexts[row] : QString();
+    return FTexts.Text(id);
 }
 
 namespace {
@@ -32,74 +32,88 @@ void ReplaceItems(TRadioGroup* group, const QStringList& items)
 void TForm_Main::SetLanguage(const QString& name)
 {
     GsSelectedLanguage = AsciiLower(name);
-    const auto loadColumn = [this](TLanguageColumn column) {
-        for (int row = 1; row <= LanguageRowCount; ++row)
-            FTexts[row] = LanguageText(row, column);
-    };
     if (GsSelectedLanguage == LanguageKeyEnglish) {
         SpeedButton_Angol->SetDown(true);
-        loadColumn(TLanguageColumn::English);
+        FTexts.Load(LanguageTable(), TLanguageColumn::English);
     }
     if (GsSelectedLanguage == LanguageKeyHungarian) {
         SpeedButton_Magyar->SetDown(true);
-        loadColumn(TLanguageColumn::Hungarian);
+        FTexts.Load(LanguageTable(), TLanguageColumn::Hungarian);
     }
-    const auto& t = FTexts;
+    for (const TLanguageRow& row : LanguageTable())
+        ApplyText(row.Id);
+}
 
-    GroupBox1->setTitle(t[1]);
-    Label_EEPROMHiba->SetCaption(t[2]);
-    Label_ADError->SetCaption(t[3]);
-    Label_ADNincsKalibralva->SetCaption(t[4]);
-    Label_KimenetNincsKalibralva->SetCaption(t[5]);
-    Label_ADOverflow->SetCaption(t[6]);
-    Label_OutputRangeError->SetCaption(t[7]);
-    Label30->SetCaption(t[8]);
-    Label1->SetCaption(t[9]);
-    Label10->SetCaption(t[9]);
-    Label24->SetCaption(t[10]);
-    Label40->SetCaption(t[10]);
-    Label33->SetCaption(t[11]);
-    Label7->SetCaption(t[12]);
-    Label9->SetCaption(t[13]);
-    GroupBox9->setTitle(t[14]);
-    Label5->SetCaption(t[15]);
-    SpeedButton_Reset->SetCaption(t[16]);
-
-    ApplyAccessLevel();
-
-    TabSheet_Uzemmod->SetCaption(t[18]);
-    GroupBox_Settings->setTitle(t[18]);
-    GroupBox11->setTitle(t[19]);
-    GroupBox10->setTitle(t[20]);
-    GroupBox_Input->setTitle(t[21]);
-    GroupBox_Output->setTitle(t[22]);
-    GroupBox2->setTitle(t[23]);
-    GroupBox3->setTitle(t[24]);
-    GroupBox_AnalogInputSettings->setTitle(t[25]);
-    GroupBox_AnalogOutputSettings->setTitle(t[26]);
-    RadioGroup_BemenetTipusa->SetCaption(t[27]);
-    RadioGroup_KimenetTipusa->SetCaption(t[28]);
-    Label4->SetCaption(t[29]);
-    Label15->SetCaption(t[29]);
-    Label11->SetCaption(t[30]);
-    Label32->SetCaption(t[30]);
-    SpeedButton_ReadSettings->SetCaption(t[31]);
-    Button_GyariAlapSkala->SetCaption(t[32]);
-    SpeedButton_WriteSettings->SetCaption(t[33]);
-
-    ReplaceItems(RadioGroup_BemenetTipusa, {t[36], t[37]});
-    ReplaceItems(RadioGroup_KimenetTipusa, {t[36], t[37]});
-
-    UpdateWindowTitle();
-
-    GroupBox_AnalogInput->setTitle(t[40]);
-    GroupBox_AnalogOutput->setTitle(t[41]);
-    RadioGroup_MODBUSProtocol->SetCaption(t[42]);
-    RadioGroup_MODBUSParity->SetCaption(t[43]);
-    Label35->SetCaption(t[44]);
-    Label36->SetCaption(t[45]);
-    ReplaceItems(RadioGroup_MODBUSParity, {t[46], t[47], t[48]});
-    GroupBox_MODBUSOutputSettings->setTitle(t[49]);
+// A radio group's items are rebuilt when the row of its last item is applied.
+void TForm_Main::ApplyText(TTextId id)
+{
+    const QString t = Text(id);
+    switch (id) {
+    case txErrorCode: GroupBox1->setTitle(t); break;
+    case txFRAMError: Label_EEPROMHiba->SetCaption(t); break;
+    case txADCError: Label_ADError->SetCaption(t); break;
+    case txUncalibratedInput: Label_ADNincsKalibralva->SetCaption(t); break;
+    case txUncalibratedOutput: Label_KimenetNincsKalibralva->SetCaption(t); break;
+    case txInputRangeError: Label_ADOverflow->SetCaption(t); break;
+    case txOutputRangeError: Label_OutputRangeError->SetCaption(t); break;
+    case txCurrentADC: Label30->SetCaption(t); break;
+    case txRaw:
+        Label1->SetCaption(t);
+        Label10->SetCaption(t);
+        break;
+    case txAverage:
+        Label24->SetCaption(t);
+        Label40->SetCaption(t);
+        break;
+    case txVoltageADC: Label33->SetCaption(t); break;
+    case txFirmware: Label7->SetCaption(t); break;
+    case txLastCalibration: Label9->SetCaption(t); break;
+    case txTemperature: GroupBox9->setTitle(t); break;
+    case txWorkingTime: Label5->SetCaption(t); break;
+    case txRestart: SpeedButton_Reset->SetCaption(t); break;
+    case txInstrument: ApplyAccessLevel(); break;
+    case txSettings:
+        TabSheet_Uzemmod->SetCaption(t);
+        GroupBox_Settings->setTitle(t);
+        break;
+    case txInputConnectors: GroupBox11->setTitle(t); break;
+    case txOutputConnectors: GroupBox10->setTitle(t); break;
+    case txInputRange: GroupBox_Input->setTitle(t); break;
+    case txOutputRange: GroupBox_Output->setTitle(t); break;
+    case txInputValue: GroupBox2->setTitle(t); break;
+    case txOutputValue: GroupBox3->setTitle(t); break;
+    case txInput: GroupBox_AnalogInputSettings->setTitle(t); break;
+    case txOutput: GroupBox_AnalogOutputSettings->setTitle(t); break;
+    case txInputSignal: RadioGroup_BemenetTipusa->SetCaption(t); break;
+    case txOutputSignal: RadioGroup_KimenetTipusa->SetCaption(t); break;
+    case txInitialValue:
+        Label4->SetCaption(t);
+        Label15->SetCaption(t);
+        break;
+    case txEndValue:
+        Label11->SetCaption(t);
+        Label32->SetCaption(t);
+        break;
+    case txReadSettings: SpeedButton_ReadSettings->SetCaption(t); break;
+    case txFactoryDefaults: Button_GyariAlapSkala->SetCaption(t); break;
+    case txWriteSettings: SpeedButton_WriteSettings->SetCaption(t); break;
+    case txVoltage:
+        ReplaceItems(RadioGroup_BemenetTipusa, {Text(txCurrent), Text(txVoltage)});
+        ReplaceItems(RadioGroup_KimenetTipusa, {Text(txCurrent), Text(txVoltage)});
+        break;
+    case txWindowTitle: UpdateWindowTitle(); break;
+    case txInputs: GroupBox_AnalogInput->setTitle(t); break;
+    case txOutputs: GroupBox_AnalogOutput->setTitle(t); break;
+    case txProtocol: RadioGroup_MODBUSProtocol->SetCaption(t); break;
+    case txParityBit: RadioGroup_MODBUSParity->SetCaption(t); break;
+    case txBaudRate: Label35->SetCaption(t); break;
+    case txAddress: Label36->SetCaption(t); break;
+    case txParityOdd:
+        ReplaceItems(RadioGroup_MODBUSParity, {Text(txParityNone), Text(txParityEven), Text(txParityOdd)});
+        break;
+    case txModbusOutput: GroupBox_MODBUSOutputSettings->setTitle(t); break;
+    default: break; // read where they are used: hours, minutes, dialog caption
+    }
 }
 
 void TForm_Main::SpeedButton_AngolClick(TSpeedButton* sender)

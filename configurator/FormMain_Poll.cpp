@@ -10,7 +10,6 @@
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
 #include "Label.h"
-#include "LanguageTable.h"
 #include "ListBox.h"
 #include "MBarGraph.h"
 #include "Memo.h"
@@ -209,8 +208,8 @@ void TForm_Main::DecodeInstrumentAnswer()
 
         // 12: working time
         const TWorkingTime wt = SplitWorkingMinutes(a.WorkingMinutes);
-        Label_Uzemorak->SetCaption(FormatFloat(QStringLiteral("0"), wt.Hours) + LanguageRow(34) +
-                                   FormatFloat(QStringLiteral("00"), wt.Minutes) + LanguageRow(35));
+        Label_Uzemorak->SetCaption(FormatFloat(QStringLiteral("0"), wt.Hours) + Text(txHours) +
+                                   FormatFloat(QStringLiteral("00"), wt.Minutes) + Text(txMinutes));
 
         // 13: last calibration
         Label_KalibralasDatuma->SetCaption(HasCalibrationDate(a)
@@ -351,7 +350,7 @@ void TForm_Main::CheckFirmware()
     // open decodes nothing and opens no second dialog.
     FFirmwareRefused = true;
     if (Form_DUTHiba) {
-        Form_DUTHiba->setWindowTitle(LanguageRow(39));
+        Form_DUTHiba->setWindowTitle(Text(txFirmwareRefused));
         TMemo* memo = Form_DUTHiba->Memo_Megnevezes;
         memo->Clear();
         const QString range = VersionToStr(kFirstSupportedFirmware) + QStringLiteral(" ... ") +

@@ -3,7 +3,6 @@
 #include "FormMain.h"
 
 #include "Label.h"
-#include "LanguageTable.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
@@ -120,7 +119,7 @@ void TForm_Main::SaveIniSettings()
 
 void TForm_Main::UpdateWindowTitle()
 {
-    setWindowTitle(LanguageRow(38) + QStringLiteral("   V") + kEditionDate.toString(QStringLiteral("yyyy-MM-dd")) +
+    setWindowTitle(Text(txWindowTitle) + QStringLiteral("   V") + kEditionDate.toString(QStringLiteral("yyyy-MM-dd")) +
                    QStringLiteral("   Tarvel Kft."));
 }
 
@@ -138,7 +137,7 @@ std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
 void TForm_Main::ApplyAccessLevel()
 {
     if (FMakerAccess) {
-        Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype + kMakerSuffix);
+        Label_KeszulekAltipus->SetCaption(Text(txInstrument) + FSubtype + kMakerSuffix);
         for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(true);
         PageControl1->setVisible(true);
@@ -146,7 +145,7 @@ void TForm_Main::ApplyAccessLevel()
         Label_KeszulekAltipus->SetVisible(true);
         GroupBox_ADCs->setVisible(true);
     } else {
-        Label_KeszulekAltipus->SetCaption(LanguageRow(17) + FSubtype);
+        Label_KeszulekAltipus->SetCaption(Text(txInstrument) + FSubtype);
         for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(false);
         GroupBox_ADCs->setVisible(false);

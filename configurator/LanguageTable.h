@@ -1,15 +1,9 @@
+// The current edition's language table: 49 texts of the window, in the order
+// the window applies them.
 #pragma once
-// The window's translated texts: one row per text, an English and a
-// Hungarian column. Row numbers start at 1 as in the table below.
-#include <QString>
 
-constexpr int LanguageRowCount = 49;
+#include "Language.h"
 
-enum class TLanguageColumn { English, Hungarian };
+#include <span>
 
-// Text of row (1..49) in the given column.
-QString LanguageText(int row, TLanguageColumn column);
-
-// Keys that select a column, always lower case.
-inline const QString LanguageKeyEnglish = QStringLiteral("english");
-inline const QString LanguageKeyHungarian = QStringLiteral("magyar");
+std::span<const TLanguageRow> LanguageTable();

@@ -27,6 +27,13 @@ using MainWindow = WindowFixture;
 
 bool Shown(const QWidget* w) { return !w->isHidden(); }
 
+// The wording of an id in the current edition's table.
+QString TableText(TTextId id, TLanguageColumn column)
+{
+    const TLanguageRow* row = FindLanguageRow(LanguageTable(), id);
+    return row ? row->Text(column) : QStringLiteral("<no row>");
+}
+
 TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
 {
     Create();
@@ -182,22 +189,22 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
     EXPECT_EQ(form->SpeedButton_ReadSettings->Caption(), "Read settings from istrument");
     // Every table row reached its control.
     const struct {
-        int row;
+        TTextId row;
         QString text;
     } rows[] = {
-        {1, form->GroupBox1->title()},           {2, form->Label_EEPROMHiba->Caption()},
-        {7, form->Label_OutputRangeError->Caption()}, {9, form->Label10->Caption()},
-        {10, form->Label40->Caption()},          {14, form->GroupBox9->title()},
-        {16, form->SpeedButton_Reset->Caption()}, {18, form->GroupBox_Settings->title()},
-        {19, form->GroupBox11->title()},         {24, form->GroupBox3->title()},
-        {26, form->GroupBox_AnalogOutputSettings->title()}, {28, form->RadioGroup_KimenetTipusa->Caption()},
-        {30, form->Label32->Caption()},          {32, form->Button_GyariAlapSkala->Caption()},
-        {33, form->SpeedButton_WriteSettings->Caption()}, {41, form->GroupBox_AnalogOutput->title()},
-        {42, form->RadioGroup_MODBUSProtocol->Caption()}, {44, form->Label35->Caption()},
-        {45, form->Label36->Caption()},          {49, form->GroupBox_MODBUSOutputSettings->title()},
+        {txErrorCode, form->GroupBox1->title()},           {txFRAMError, form->Label_EEPROMHiba->Caption()},
+        {txOutputRangeError, form->Label_OutputRangeError->Caption()}, {txRaw, form->Label10->Caption()},
+        {txAverage, form->Label40->Caption()},          {txTemperature, form->GroupBox9->title()},
+        {txRestart, form->SpeedButton_Reset->Caption()}, {txSettings, form->GroupBox_Settings->title()},
+        {txInputConnectors, form->GroupBox11->title()},         {txOutputValue, form->GroupBox3->title()},
+        {txOutput, form->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->RadioGroup_KimenetTipusa->Caption()},
+        {txEndValue, form->Label32->Caption()},          {txFactoryDefaults, form->Button_GyariAlapSkala->Caption()},
+        {txWriteSettings, form->SpeedButton_WriteSettings->Caption()}, {txOutputs, form->GroupBox_AnalogOutput->title()},
+        {txProtocol, form->RadioGroup_MODBUSProtocol->Caption()}, {txBaudRate, form->Label35->Caption()},
+        {txAddress, form->Label36->Caption()},          {txModbusOutput, form->GroupBox_MODBUSOutputSettings->title()},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(r.text, LanguageText(r.row, TLanguageColumn::English)) << r.row;
+        EXPECT_EQ(r.text, TableText(r.row, TLanguageColumn::English)) << int(r.row);
     // Maker page texts stay.
     EXPECT_EQ(form->TabSheet_Test->Caption(), "Test Page");
 
@@ -403,79 +410,79 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
     const auto item = [](TRadioGroup* g, int i) -> Get {
         return [g, i] { return i < g->Count() ? g->Items()[i] : QStringLiteral("<none>"); };
     };
-    const auto held = [&](int row) -> Get { return [this, row] { return form->LanguageRow(row); }; };
+    const auto held = [&](TTextId id) -> Get { return [this, id] { return form->Text(id); }; };
     QWidget* const sys = form->GroupBox_System;
     QWidget* const adc = form->GroupBox_ADCs;
     QWidget* const page = form->TabSheet_Uzemmod;
     QWidget* const set = form->GroupBox_Settings;
     QWidget* const mod = form->GroupBox_MODBUSOutputSettings;
     const struct {
-        int row;
+        TTextId row;
         QWidget* within; // where the control stands (nullptr: not a control)
         QWidget* control;
         Get text;
     } places[] = {
-        {1, sys, form->GroupBox1, title(form->GroupBox1)},
-        {2, sys, form->Label_EEPROMHiba, caption(form->Label_EEPROMHiba)},
-        {3, sys, form->Label_ADError, caption(form->Label_ADError)},
-        {4, sys, form->Label_ADNincsKalibralva, caption(form->Label_ADNincsKalibralva)},
-        {5, sys, form->Label_KimenetNincsKalibralva, caption(form->Label_KimenetNincsKalibralva)},
-        {6, sys, form->Label_ADOverflow, caption(form->Label_ADOverflow)},
-        {7, sys, form->Label_OutputRangeError, caption(form->Label_OutputRangeError)},
-        {8, adc, form->Label30, caption(form->Label30)},
-        {9, adc, form->Label1, caption(form->Label1)},
-        {9, adc, form->Label10, caption(form->Label10)},
-        {10, adc, form->Label24, caption(form->Label24)},
-        {10, adc, form->Label40, caption(form->Label40)},
-        {11, adc, form->Label33, caption(form->Label33)},
-        {12, sys, form->Label7, caption(form->Label7)},
-        {13, sys, form->Label9, caption(form->Label9)},
-        {14, sys, form->GroupBox9, title(form->GroupBox9)},
-        {15, sys, form->Label5, caption(form->Label5)},
-        {16, sys, form->SpeedButton_Reset, caption(form->SpeedButton_Reset)},
-        {17, nullptr, nullptr, [&] { return form->Label_KeszulekAltipus->Caption().chopped(8); }},
-        {18, page, form->TabSheet_Uzemmod, caption(form->TabSheet_Uzemmod)},
-        {18, page, form->GroupBox_Settings, title(form->GroupBox_Settings)},
-        {19, page, form->GroupBox11, title(form->GroupBox11)},
-        {20, page, form->GroupBox10, title(form->GroupBox10)},
-        {21, page, form->GroupBox_Input, title(form->GroupBox_Input)},
-        {22, page, form->GroupBox_Output, title(form->GroupBox_Output)},
-        {23, page, form->GroupBox2, title(form->GroupBox2)},
-        {24, page, form->GroupBox3, title(form->GroupBox3)},
-        {25, set, form->GroupBox_AnalogInputSettings, title(form->GroupBox_AnalogInputSettings)},
-        {26, set, form->GroupBox_AnalogOutputSettings, title(form->GroupBox_AnalogOutputSettings)},
-        {27, set, form->RadioGroup_BemenetTipusa, caption(form->RadioGroup_BemenetTipusa)},
-        {28, set, form->RadioGroup_KimenetTipusa, caption(form->RadioGroup_KimenetTipusa)},
-        {29, set, form->Label4, caption(form->Label4)},
-        {29, set, form->Label15, caption(form->Label15)},
-        {30, set, form->Label11, caption(form->Label11)},
-        {30, set, form->Label32, caption(form->Label32)},
-        {31, set, form->SpeedButton_ReadSettings, caption(form->SpeedButton_ReadSettings)},
-        {32, set, form->Button_GyariAlapSkala, caption(form->Button_GyariAlapSkala)},
-        {33, set, form->SpeedButton_WriteSettings, caption(form->SpeedButton_WriteSettings)},
-        {34, nullptr, nullptr, held(34)},
-        {35, nullptr, nullptr, held(35)},
-        {36, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 0)},
-        {36, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 0)},
-        {37, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 1)},
-        {37, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 1)},
-        {38, nullptr, nullptr, [&] { return form->windowTitle().chopped(28); }},
-        {39, nullptr, nullptr, held(39)},
-        {40, page, form->GroupBox_AnalogInput, title(form->GroupBox_AnalogInput)},
-        {41, page, form->GroupBox_AnalogOutput, title(form->GroupBox_AnalogOutput)},
-        {42, mod, form->RadioGroup_MODBUSProtocol, caption(form->RadioGroup_MODBUSProtocol)},
-        {43, mod, form->RadioGroup_MODBUSParity, caption(form->RadioGroup_MODBUSParity)},
-        {44, mod, form->Label35, caption(form->Label35)},
-        {45, mod, form->Label36, caption(form->Label36)},
-        {46, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 0)},
-        {47, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 1)},
-        {48, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 2)},
-        {49, set, form->GroupBox_MODBUSOutputSettings, title(form->GroupBox_MODBUSOutputSettings)},
+        {txErrorCode, sys, form->GroupBox1, title(form->GroupBox1)},
+        {txFRAMError, sys, form->Label_EEPROMHiba, caption(form->Label_EEPROMHiba)},
+        {txADCError, sys, form->Label_ADError, caption(form->Label_ADError)},
+        {txUncalibratedInput, sys, form->Label_ADNincsKalibralva, caption(form->Label_ADNincsKalibralva)},
+        {txUncalibratedOutput, sys, form->Label_KimenetNincsKalibralva, caption(form->Label_KimenetNincsKalibralva)},
+        {txInputRangeError, sys, form->Label_ADOverflow, caption(form->Label_ADOverflow)},
+        {txOutputRangeError, sys, form->Label_OutputRangeError, caption(form->Label_OutputRangeError)},
+        {txCurrentADC, adc, form->Label30, caption(form->Label30)},
+        {txRaw, adc, form->Label1, caption(form->Label1)},
+        {txRaw, adc, form->Label10, caption(form->Label10)},
+        {txAverage, adc, form->Label24, caption(form->Label24)},
+        {txAverage, adc, form->Label40, caption(form->Label40)},
+        {txVoltageADC, adc, form->Label33, caption(form->Label33)},
+        {txFirmware, sys, form->Label7, caption(form->Label7)},
+        {txLastCalibration, sys, form->Label9, caption(form->Label9)},
+        {txTemperature, sys, form->GroupBox9, title(form->GroupBox9)},
+        {txWorkingTime, sys, form->Label5, caption(form->Label5)},
+        {txRestart, sys, form->SpeedButton_Reset, caption(form->SpeedButton_Reset)},
+        {txInstrument, nullptr, nullptr, [&] { return form->Label_KeszulekAltipus->Caption().chopped(8); }},
+        {txSettings, page, form->TabSheet_Uzemmod, caption(form->TabSheet_Uzemmod)},
+        {txSettings, page, form->GroupBox_Settings, title(form->GroupBox_Settings)},
+        {txInputConnectors, page, form->GroupBox11, title(form->GroupBox11)},
+        {txOutputConnectors, page, form->GroupBox10, title(form->GroupBox10)},
+        {txInputRange, page, form->GroupBox_Input, title(form->GroupBox_Input)},
+        {txOutputRange, page, form->GroupBox_Output, title(form->GroupBox_Output)},
+        {txInputValue, page, form->GroupBox2, title(form->GroupBox2)},
+        {txOutputValue, page, form->GroupBox3, title(form->GroupBox3)},
+        {txInput, set, form->GroupBox_AnalogInputSettings, title(form->GroupBox_AnalogInputSettings)},
+        {txOutput, set, form->GroupBox_AnalogOutputSettings, title(form->GroupBox_AnalogOutputSettings)},
+        {txInputSignal, set, form->RadioGroup_BemenetTipusa, caption(form->RadioGroup_BemenetTipusa)},
+        {txOutputSignal, set, form->RadioGroup_KimenetTipusa, caption(form->RadioGroup_KimenetTipusa)},
+        {txInitialValue, set, form->Label4, caption(form->Label4)},
+        {txInitialValue, set, form->Label15, caption(form->Label15)},
+        {txEndValue, set, form->Label11, caption(form->Label11)},
+        {txEndValue, set, form->Label32, caption(form->Label32)},
+        {txReadSettings, set, form->SpeedButton_ReadSettings, caption(form->SpeedButton_ReadSettings)},
+        {txFactoryDefaults, set, form->Button_GyariAlapSkala, caption(form->Button_GyariAlapSkala)},
+        {txWriteSettings, set, form->SpeedButton_WriteSettings, caption(form->SpeedButton_WriteSettings)},
+        {txHours, nullptr, nullptr, held(txHours)},
+        {txMinutes, nullptr, nullptr, held(txMinutes)},
+        {txCurrent, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 0)},
+        {txCurrent, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 0)},
+        {txVoltage, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 1)},
+        {txVoltage, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 1)},
+        {txWindowTitle, nullptr, nullptr, [&] { return form->windowTitle().chopped(28); }},
+        {txFirmwareRefused, nullptr, nullptr, held(txFirmwareRefused)},
+        {txInputs, page, form->GroupBox_AnalogInput, title(form->GroupBox_AnalogInput)},
+        {txOutputs, page, form->GroupBox_AnalogOutput, title(form->GroupBox_AnalogOutput)},
+        {txProtocol, mod, form->RadioGroup_MODBUSProtocol, caption(form->RadioGroup_MODBUSProtocol)},
+        {txParityBit, mod, form->RadioGroup_MODBUSParity, caption(form->RadioGroup_MODBUSParity)},
+        {txBaudRate, mod, form->Label35, caption(form->Label35)},
+        {txAddress, mod, form->Label36, caption(form->Label36)},
+        {txParityNone, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 0)},
+        {txParityEven, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 1)},
+        {txParityOdd, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 2)},
+        {txModbusOutput, set, form->GroupBox_MODBUSOutputSettings, title(form->GroupBox_MODBUSOutputSettings)},
     };
-    std::set<int> rows;
+    std::set<TTextId> rows;
     for (const auto& p : places)
         rows.insert(p.row);
-    EXPECT_EQ(rows.size(), std::size_t(LanguageRowCount));
+    EXPECT_EQ(rows.size(), LanguageTable().size());
     EXPECT_EQ(form->windowTitle().right(28), "   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption().right(8), "QM4870 V");
     const struct {
@@ -487,8 +494,8 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
     for (const auto& l : languages) {
         l.button->Click();
         for (const auto& p : places) {
-            SCOPED_TRACE(p.row);
-            EXPECT_EQ(p.text(), LanguageText(p.row, l.column));
+            SCOPED_TRACE(int(p.row));
+            EXPECT_EQ(p.text(), TableText(p.row, l.column));
             if (p.within)
                 EXPECT_TRUE(p.within == p.control || p.within->isAncestorOf(p.control));
         }

@@ -249,17 +249,38 @@ TEST(ProgramEnvironment, MakerSwitchComparesInAsciiUpperCase)
 
 TEST(LanguageTable, ColumnsHoldTheRowsInOrder)
 {
-    EXPECT_EQ(LanguageText(1, TLanguageColumn::English), "Error code");
-    EXPECT_EQ(LanguageText(31, TLanguageColumn::English), "Read settings from istrument");
-    EXPECT_EQ(LanguageText(34, TLanguageColumn::Hungarian), QString::fromUtf8(" óra  "));
-    EXPECT_EQ(LanguageText(38, TLanguageColumn::Hungarian), QString::fromUtf8("QM4870 V beállító program"));
-    EXPECT_EQ(LanguageText(49, TLanguageColumn::Hungarian), "MODBUS kimenet");
-    EXPECT_TRUE(LanguageText(0, TLanguageColumn::English).isEmpty());
-    EXPECT_TRUE(LanguageText(50, TLanguageColumn::English).isEmpty());
-    for (int row = 1; row <= LanguageRowCount; ++row) {
-        EXPECT_FALSE(LanguageText(row, TLanguageColumn::English).isEmpty()) << row;
-        EXPECT_FALSE(LanguageText(row, TLanguageColumn::Hungarian).isEmpty()) << row;
+    const std::span<const TLanguageRow> rows = LanguageTable();
+    // Every text once, in the order the window applies them.
+    const TTextId order[] = {
+        txErrorCode, txFRAMError, txADCError, txUncalibratedInput, txUncalibratedOutput,
+        txInputRangeError, txOutputRangeError, txCurrentADC, txRaw, txAverage,
+        txVoltageADC, txFirmware, txLastCalibration, txTemperature, txWorkingTime,
+        txRestart, txInstrument, txSettings, txInputConnectors, txOutputConnectors,
+        txInputRange, txOutputRange, txInputValue, txOutputValue, txInput,
+        txOutput, txInputSignal, txOutputSignal, txInitialValue, txEndValue,
+        txReadSettings, txFactoryDefaults, txWriteSettings, txHours, txMinutes,
+        txCurrent, txVoltage, txWindowTitle, txFirmwareRefused, txInputs,
+        txOutputs, txProtocol, txParityBit, txBaudRate, txAddress,
+        txParityNone, txParityEven, txParityOdd, txModbusOutput};
+    ASSERT_EQ(rows.size(), std::size(order));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].Id, order[i]) << "row " << i + 1;
+        EXPECT_FALSE(rows[i].Text(TLanguageColumn::English).isEmpty()) << "row " << i + 1;
+        EXPECT_FALSE(rows[i].Text(TLanguageColumn::Hungarian).isEmpty()) << "row " << i + 1;
     }
+    EXPECT_EQ(rows[0].Text(TLanguageColumn::English), "Error code");
+    EXPECT_EQ(rows[30].Text(TLanguageColumn::English), "Read settings from istrument");
+    EXPECT_EQ(rows[33].Text(TLanguageColumn::Hungarian), QString::fromUtf8(" óra  "));
+    EXPECT_EQ(rows[37].Text(TLanguageColumn::Hungarian), QString::fromUtf8("QM4870 V beállító program"));
+    EXPECT_EQ(rows[48].Text(TLanguageColumn::Hungarian), "MODBUS kimenet");
+    // Texts without a row stay empty when a column is loaded.
+    EXPECT_EQ(FindLanguageRow(rows, kTextIdCount), nullptr);
+    TLanguageTexts texts;
+    EXPECT_TRUE(texts.Text(txErrorCode).isEmpty());
+    texts.Load(rows.first(3), TLanguageColumn::Hungarian);
+    EXPECT_EQ(texts.Text(txADCError), "ADC hiba");
+    EXPECT_TRUE(texts.Text(txUncalibratedInput).isEmpty());
+    EXPECT_TRUE(texts.Text(kTextIdCount).isEmpty());
 }
 
 } // namespace
