@@ -22,6 +22,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TLabel;
 class TButton;
@@ -39,6 +41,8 @@ class TTrackBar;
 class TTimer;
 class TMBarGraph;
 class TForm_DUTHiba;
+class TSystemBox;
+class TWindowPart;
 class QWindow;
 
 class TForm_Main : public QWidget {
@@ -136,34 +140,11 @@ public:
     // ---- Controls ---------------------------------------------------------
     TMB* MB1 = nullptr;
     TLabel* Label_KeszulekAltipus = nullptr;
-    QGroupBox* GroupBox_System = nullptr;
+    std::unique_ptr<TSystemBox> SystemBox;
     QGroupBox* GroupBox_ADCs = nullptr;
     TPageControl* PageControl1 = nullptr;
     TSpeedButton* SpeedButton_Angol = nullptr;
     TSpeedButton* SpeedButton_Magyar = nullptr;
-
-    // System box
-    QGroupBox* GroupBox1 = nullptr;
-    TLabel* Label_ErrorNumber = nullptr;
-    TLabel* Label_EEPROMHiba = nullptr;
-    TLabel* Label_ADError = nullptr;
-    TLabel* Label_ADNincsKalibralva = nullptr;
-    TLabel* Label_KimenetNincsKalibralva = nullptr;
-    TLabel* Label_ADOverflow = nullptr;
-    TLabel* Label_OutputRangeError = nullptr;
-    TLabel* Label7 = nullptr;
-    TLabel* Label_FormverVerzio = nullptr;
-    TLabel* Label9 = nullptr;
-    TLabel* Label_KalibralasDatuma = nullptr;
-    QGroupBox* GroupBox9 = nullptr;
-    TLabel* Label_MertHomerseklet = nullptr;
-    TLabel* Label_HomersekletMinFelirat = nullptr;
-    TLabel* Label_MertHomersekletMin = nullptr;
-    TLabel* Label_HomersekletMaxFelirat = nullptr;
-    TLabel* Label_MertHomersekletMax = nullptr;
-    TLabel* Label5 = nullptr;
-    TLabel* Label_Uzemorak = nullptr;
-    TSpeedButton* SpeedButton_Reset = nullptr;
 
     // ADC box
     TLabel* Label30 = nullptr;
@@ -331,7 +312,6 @@ protected:
 
 private:
     void CreateControls();
-    void CreateSystemBox();
     void CreateADCBox();
     void CreateSettingsPage();
     void CreateInputCalibrationPage();
@@ -348,6 +328,8 @@ private:
     void ApplyText(TTextId id);
 
     TLanguageTexts FTexts;
+    // The parts in the order the window calls them.
+    std::vector<TWindowPart*> FParts;
     QPointer<QWindow> FLastFocusWindow;
     bool FWasActivated = false;
 };

@@ -9,6 +9,7 @@
 #include "ProfileFile.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+#include "WindowPart.h"
 
 #include <QGroupBox>
 
@@ -47,15 +48,10 @@ void TForm_Main::SetLanguage(const QString& name)
 // A radio group's items are rebuilt when the row of its last item is applied.
 void TForm_Main::ApplyText(TTextId id)
 {
+    for (TWindowPart* part : FParts)
+        part->ApplyText(id, FTexts);
     const QString t = Text(id);
     switch (id) {
-    case txErrorCode: GroupBox1->setTitle(t); break;
-    case txFRAMError: Label_EEPROMHiba->SetCaption(t); break;
-    case txADCError: Label_ADError->SetCaption(t); break;
-    case txUncalibratedInput: Label_ADNincsKalibralva->SetCaption(t); break;
-    case txUncalibratedOutput: Label_KimenetNincsKalibralva->SetCaption(t); break;
-    case txInputRangeError: Label_ADOverflow->SetCaption(t); break;
-    case txOutputRangeError: Label_OutputRangeError->SetCaption(t); break;
     case txCurrentADC: Label30->SetCaption(t); break;
     case txRaw:
         Label1->SetCaption(t);
@@ -66,11 +62,6 @@ void TForm_Main::ApplyText(TTextId id)
         Label40->SetCaption(t);
         break;
     case txVoltageADC: Label33->SetCaption(t); break;
-    case txFirmware: Label7->SetCaption(t); break;
-    case txLastCalibration: Label9->SetCaption(t); break;
-    case txTemperature: GroupBox9->setTitle(t); break;
-    case txWorkingTime: Label5->SetCaption(t); break;
-    case txRestart: SpeedButton_Reset->SetCaption(t); break;
     case txInstrument: ApplyAccessLevel(); break;
     case txSettings:
         TabSheet_Uzemmod->SetCaption(t);
@@ -112,7 +103,7 @@ void TForm_Main::ApplyText(TTextId id)
         ReplaceItems(RadioGroup_MODBUSParity, {Text(txParityNone), Text(txParityEven), Text(txParityOdd)});
         break;
     case txModbusOutput: GroupBox_MODBUSOutputSettings->setTitle(t); break;
-    default: break; // read where they are used: hours, minutes, dialog caption
+    default: break; // the parts' texts, and the dialog caption read where it is used
     }
 }
 

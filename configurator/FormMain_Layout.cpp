@@ -2,6 +2,9 @@
 // fonts and start states, and the wiring of their handlers.
 #include "FormMain.h"
 
+#include "FormControls.h"
+#include "SystemBox.h"
+
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"
@@ -22,155 +25,6 @@
 
 #include <QGroupBox>
 
-namespace {
-
-// Arial as the form asks for it: its metric-compatible face first.
-QFont Arial() { return DesignFont(QStringLiteral("Arial")); }
-
-QFont ArialFont(int points, bool bold = false, bool italic = false)
-{
-    QFont f = Arial();
-    f.setPointSize(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QFont ArialPixels(int pixels, bool bold = false)
-{
-    QFont f = Arial();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-template <class T>
-T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-// An auto-sized label at (left, top).
-TLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& caption)
-{
-    auto* l = Named(new TLabel(parent), name);
-    l->SetCaption(caption);
-    l->SetBounds(left, top, l->Width(), l->Height());
-    return l;
-}
-
-// A label of fixed size.
-TLabel* MakeFixedLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                       const QString& caption, TAlignment alignment = taLeftJustify)
-{
-    auto* l = Named(new TLabel(parent), name);
-    l->SetAutoSize(false);
-    l->SetAlignment(alignment);
-    l->SetBounds(left, top, width, height);
-    l->SetCaption(caption);
-    return l;
-}
-
-// An auto-sized, right-aligned label whose right edge stands at left + width
-// whatever its text: a wider number grows to the left instead of losing its
-// first digits.
-TLabel* MakeRightLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption)
-{
-    auto* l = Named(new TLabel(parent), name);
-    l->SetAlignment(taRightJustify);
-    l->SetBounds(left, top, width, l->Height());
-    l->SetCaption(caption);
-    return l;
-}
-
-QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     const QString& title)
-{
-    auto* g = Named(new TGroupBox(title, parent), name);
-    g->setGeometry(left, top, width, height);
-    return g;
-}
-
-TSpeedButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                              const QString& caption, int group, bool allowAllUp, bool down = false)
-{
-    auto* b = Named(new TSpeedButton(parent), name);
-    b->SetBounds(left, top, width, height);
-    b->SetCaption(caption);
-    b->SetGroupIndex(group);
-    b->SetAllowAllUp(allowAllUp);
-    if (down)
-        b->SetDown(true);
-    return b;
-}
-
-TButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                    const QString& caption)
-{
-    auto* b = Named(new TButton(parent), name);
-    b->SetBounds(left, top, width, height);
-    b->SetCaption(caption);
-    return b;
-}
-
-TRadioGroup* MakeRadioGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
-                            const QString& caption, const QStringList& items, int index)
-{
-    auto* g = Named(new TRadioGroup(parent), name);
-    g->setGeometry(left, top, width, height);
-    g->SetCaption(caption);
-    g->SetItems(items);
-    g->SetItemIndex(index);
-    return g;
-}
-
-TEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width, const QString& text)
-{
-    auto* e = Named(new TEdit(parent), name);
-    e->setGeometry(left, top, width, 21);
-    e->SetText(text);
-    return e;
-}
-
-enum ImageKind { Opaque, Transparent };
-
-TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int width, int height,
-                  bool visible = true, ImageKind kind = Opaque)
-{
-    auto* i = Named(kind == Transparent ? new TTransparentImage(parent) : new TImage(parent), name);
-    i->SetBounds(left, top, width, height);
-    i->SetVisible(visible);
-    return i;
-}
-
-TMBarGraph* MakeBar(QWidget* parent, const char* name, QRect bounds, TMBGMode mode, double value,
-                    std::optional<TColor> plusAt1 = std::nullopt)
-{
-    TMBarGraphForm form;
-    form.Name = QString::fromLatin1(name);
-    form.Bounds = bounds;
-    form.MBGValue = value;
-    if (mode != modeUnsigned)
-        form.MBGMode = mode;
-    form.MBGPlusColorAt1 = plusAt1;
-    return LoadMBarGraph(parent, form);
-}
-
-// A picture-only speed button.
-void SetPicture(TSpeedButton* b, const QIcon& icon)
-{
-    b->setIcon(icon);
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-}
-
-TTabSheet* MakeSheet(TPageControl* owner, const char* name, const QString& caption)
-{
-    return Named(new TTabSheet(owner, caption), name);
-}
-
-} // namespace
 
 void TForm_Main::CreateControls()
 {
@@ -178,9 +32,8 @@ void TForm_Main::CreateControls()
     resize(1056, 569);
 
     // The system box lies under MB1, which covers its top-left corner.
-    GroupBox_System = MakeGroup(this, "GroupBox_System", 8, 7, 289, 274, QString());
-    GroupBox_System->setVisible(false);
-    CreateSystemBox();
+    SystemBox = std::make_unique<TSystemBox>(this, QRect(8, 7, 289, 274));
+    FParts.push_back(SystemBox.get());
 
     MB1 = Named(new TMB(this), "MB1");
     TMBStoredProperties mb;
@@ -242,59 +95,6 @@ void TForm_Main::CreateControls()
         MakeSpeedButton(this, "SpeedButton_Magyar", 88, 498, 57, 25, QStringLiteral("Magyar"), 30, false);
     SpeedButton_Angol->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Angol); };
     SpeedButton_Magyar->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Magyar); };
-}
-
-void TForm_Main::CreateSystemBox()
-{
-    QWidget* box = GroupBox_System;
-    GroupBox1 = MakeGroup(box, "GroupBox1", 160, 8, 121, 41, QStringLiteral("Error code"));
-    Label_ErrorNumber = MakeFixedLabel(GroupBox1, "Label_ErrorNumber", 8, 15, 105, 20, QStringLiteral("0"), taCenter);
-    Label_ErrorNumber->SetFont(ArialFont(12, true));
-
-    struct Flag {
-        TLabel** label;
-        const char* name;
-        const char* caption;
-    } flags[] = {
-        {&Label_EEPROMHiba, "Label_EEPROMHiba", "FRAM error"},
-        {&Label_ADError, "Label_ADError", "ADC error"},
-        {&Label_ADNincsKalibralva, "Label_ADNincsKalibralva", "Uncalibrated input"},
-        {&Label_KimenetNincsKalibralva, "Label_KimenetNincsKalibralva", "Uncalibrated output"},
-        {&Label_ADOverflow, "Label_ADOverflow", "Input range error"},
-        {&Label_OutputRangeError, "Label_OutputRangeError", "Output range error"},
-    };
-    // The flags stand right of MB1, which covers the box down to y = 153;
-    // a slightly smaller font lets the longest Hungarian flag fit.
-    int top = 52;
-    for (const Flag& f : flags) {
-        TLabel* l = MakeFixedLabel(box, f.name, 161, top, 126, 15, QString::fromLatin1(f.caption), taCenter);
-        l->SetFont(ArialPixels(10));
-        l->SetColor(clRed);
-        l->SetFontColor(clWhite);
-        l->SetVisible(false);
-        *f.label = l;
-        top += 16;
-    }
-
-    Label7 = MakeLabel(box, "Label7", 8, 156, QStringLiteral("Firmware:"));
-    Label_FormverVerzio = MakeLabel(box, "Label_FormverVerzio", 120, 156, QStringLiteral("????"));
-    Label9 = MakeLabel(box, "Label9", 8, 174, QStringLiteral("Last calibration:"));
-    Label_KalibralasDatuma = MakeLabel(box, "Label_KalibralasDatuma", 120, 174, QStringLiteral("?"));
-    Label5 = MakeLabel(box, "Label5", 8, 192, QStringLiteral("Working time:"));
-    Label_Uzemorak = MakeLabel(box, "Label_Uzemorak", 120, 192, QStringLiteral("0"));
-
-    GroupBox9 = MakeGroup(box, "GroupBox9", 8, 210, 273, 33, QStringLiteral("Temperature"));
-    Label_MertHomerseklet = MakeFixedLabel(GroupBox9, "Label_MertHomerseklet", 8, 14, 57, 16, QStringLiteral("--.-"),
-                                           taRightJustify);
-    Label_MertHomerseklet->SetFont(ArialFont(9, true));
-    Label_HomersekletMinFelirat = MakeLabel(GroupBox9, "Label_HomersekletMinFelirat", 88, 15, QStringLiteral("Min:"));
-    Label_MertHomersekletMin = MakeFixedLabel(GroupBox9, "Label_MertHomersekletMin", 112, 15, 49, 15,
-                                              QStringLiteral("--.-"), taRightJustify);
-    Label_HomersekletMaxFelirat = MakeLabel(GroupBox9, "Label_HomersekletMaxFelirat", 176, 15, QStringLiteral("Max:"));
-    Label_MertHomersekletMax = MakeFixedLabel(GroupBox9, "Label_MertHomersekletMax", 208, 15, 49, 15,
-                                              QStringLiteral("--.-"), taRightJustify);
-
-    SpeedButton_Reset = MakeSpeedButton(box, "SpeedButton_Reset", 184, 247, 97, 21, QStringLiteral("Restart"), 5, true);
 }
 
 void TForm_Main::CreateADCBox()
@@ -437,7 +237,7 @@ void TForm_Main::CreateInputCalibrationPage()
     QWidget* page = TabSheet_InputCalibration;
     Label31 = MakeLabel(page, "Label31", 192, 12, QStringLiteral("Input Calibration"));
     Label31->SetFont(ArialPixels(16, true));
-    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false, Transparent);
+    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false, ikTransparent);
     DrawCalibrationOKMark(Image_InputCalibrationOK);
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
@@ -464,7 +264,7 @@ void TForm_Main::CreateInputCalibrationPage()
     Memo_InputCalibration2->setFont(ArialPixels(12, true));
     Memo_InputCalibration2->SetAlignment(Qt::AlignHCenter);
     Memo_InputCalibration2->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240, true, Transparent);
+    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240, true, ikTransparent);
     SpeedButton_ADCalBeiras =
         MakeSpeedButton(TabSheet1, "SpeedButton_ADCalBeiras", 80, 352, 313, 33,
                         QString::fromUtf8("Kalibrálási értékek tárolása a készülékben"), 100, true);
@@ -487,7 +287,7 @@ void TForm_Main::CreateOutputCalibrationPage()
     SpeedButton_OutputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_OutputCalibrationNext, ArrowIcon(true));
-    Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false, Transparent);
+    Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false, ikTransparent);
     DrawCalibrationOKMark(Image_OutputCalibrationOK);
     ListBox_OutputCalibrated = Named(new TListBox(page), "ListBox_OutputCalibrated");
     ListBox_OutputCalibrated->SetBounds(504, 0, 217, 401);
@@ -511,10 +311,10 @@ void TForm_Main::CreateOutputCalibrationPage()
         OutCalStepTitle[i]->SetFont(ArialPixels(15, true));
     }
     PageControl4->SetTabsShown(false);
-    Image24 = MakeImage(TabSheet_OutCalStep[0], "Image24", 8, 40, 465, 113, true, Transparent);
-    Image25 = MakeImage(TabSheet_OutCalStep[1], "Image25", 8, 40, 465, 113, true, Transparent);
-    Image26 = MakeImage(TabSheet_OutCalStep[3], "Image26", 8, 40, 465, 113, true, Transparent);
-    Image27 = MakeImage(TabSheet_OutCalStep[4], "Image27", 8, 40, 465, 113, true, Transparent);
+    Image24 = MakeImage(TabSheet_OutCalStep[0], "Image24", 8, 40, 465, 113, true, ikTransparent);
+    Image25 = MakeImage(TabSheet_OutCalStep[1], "Image25", 8, 40, 465, 113, true, ikTransparent);
+    Image26 = MakeImage(TabSheet_OutCalStep[3], "Image26", 8, 40, 465, 113, true, ikTransparent);
+    Image27 = MakeImage(TabSheet_OutCalStep[4], "Image27", 8, 40, 465, 113, true, ikTransparent);
     SpeedButton_Test4mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test4mA", 48, 64, 121, 33,
                                           QStringLiteral("4 mA"), 8, false);
     SpeedButton_Test12mA = MakeSpeedButton(TabSheet_OutCalStep[2], "SpeedButton_Test12mA", 180, 64, 121, 33,

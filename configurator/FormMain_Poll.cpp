@@ -3,6 +3,7 @@
 // check, and the page handler.
 #include "FormMain.h"
 
+#include "AnswerTexts.h"
 #include "ComboBox.h"
 #include "FormDUTHiba.h"
 #include "FormatFloat.h"
@@ -16,6 +17,7 @@
 #include "PageControl.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+#include "SystemBox.h"
 #include "Timer.h"
 #include "TrackBar.h"
 
@@ -36,16 +38,10 @@ constexpr std::pair<uint8_t, TSpeedButton* TForm_Main::*> kCommandButtons[] = {
     {cbStoreInputCalibration, &TForm_Main::SpeedButton_ADCalBeiras},
     {cbWriteOutputCalibration, &TForm_Main::SpeedButton_WriteOutputCalibrationToQM},
     {cbWriteSettings, &TForm_Main::SpeedButton_WriteSettings},
-    {cbRestart, &TForm_Main::SpeedButton_Reset},
     {cbEraseFRAM, &TForm_Main::SpeedButton_FRAMTorlesReset},
     {cbClearTemperatureMinMax, &TForm_Main::SpeedButton_HomersekletMinMaxTorlese},
 };
 
-QString DateText(uint32_t year, uint32_t month, uint32_t day)
-{
-    return FormatFloat(QStringLiteral("0000"), year) + u'-' + FormatFloat(QStringLiteral("00"), month) + u'-' +
-           FormatFloat(QStringLiteral("00"), day);
-}
 
 } // namespace
 
@@ -69,7 +65,7 @@ void TForm_Main::MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString&)
         DecodeInstrumentAnswer();
     const bool visible = MBStatus == stOK || FMakerAccess;
     PageControl1->setVisible(visible);
-    GroupBox_System->setVisible(visible);
+    SystemBox->GroupBox_System->setVisible(visible);
     Label_KeszulekAltipus->SetVisible(visible);
     if (MB1->MBPortOpen() && !FFirmwareRefused)
         SendInstrumentRequest();
@@ -78,6 +74,8 @@ void TForm_Main::MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString&)
 uint8_t TForm_Main::CommandBitsNow() const
 {
     uint8_t bits = 0;
+    for (const TWindowPart* part : FParts)
+        bits |= part->CommandBits();
     for (const auto& [bit, member] : kCommandButtons)
         if ((this->*member)->Down())
             bits |= bit;
@@ -139,6 +137,8 @@ void TForm_Main::SendInstrumentRequest()
 
 void TForm_Main::HandleAcknowledge(uint8_t ack)
 {
+    for (TWindowPart* part : FParts)
+        part->Acknowledge(ack);
     // Setting a speed button's state from code runs no click handler. A bit
     // whose button is already up changes nothing: a settings acknowledge
     // without a pending write does not reload the editor.
@@ -161,7 +161,7 @@ void TForm_Main::DecodeInstrumentAnswer()
         const TInstrumentAnswer a = GetInstrumentAnswer(*MB1);
 
         // 1: firmware, then the check
-        Label_FormverVerzio->SetCaption(u'V' + DateText(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay));
+        SystemBox->ShowFirmware(a);
         FFirmwareVersion = FirmwareVersionNumber(a);
         CheckFirmware(); // decoding goes on after it in both outcomes
 
@@ -188,14 +188,8 @@ void TForm_Main::DecodeInstrumentAnswer()
         Label_ErositesCH0->SetCaption(Decimal(a.GainCH0));
         Label_ErositesCH1->SetCaption(Decimal(a.GainCH1));
         FStatusFlags = a.StatusFlags;
-        Label_EEPROMHiba->SetVisible(FStatusFlags & sfFRAMError);
-        Label_ADNincsKalibralva->SetVisible(FStatusFlags & sfUncalibratedInput);
         Image_InputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedInput));
-        Label_KimenetNincsKalibralva->SetVisible(FStatusFlags & sfUncalibratedOutput);
         Image_OutputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedOutput));
-        Label_ADError->SetVisible(FStatusFlags & sfADCError);
-        Label_ADOverflow->SetVisible(FStatusFlags & sfInputRangeError);
-        Label_OutputRangeError->SetVisible(FStatusFlags & sfOutputRangeError);
 
         // 11: input value, range and types
         FInputValue = a.InputValue;
@@ -206,26 +200,8 @@ void TForm_Main::DecodeInstrumentAnswer()
         ShowInputValue(FInputValue);
         ShowRangeAndConnectors();
 
-        // 12: working time
-        const TWorkingTime wt = SplitWorkingMinutes(a.WorkingMinutes);
-        Label_Uzemorak->SetCaption(FormatFloat(QStringLiteral("0"), wt.Hours) + Text(txHours) +
-                                   FormatFloat(QStringLiteral("00"), wt.Minutes) + Text(txMinutes));
-
-        // 13: last calibration
-        Label_KalibralasDatuma->SetCaption(HasCalibrationDate(a)
-                                               ? DateText(a.CalibrationYear, a.CalibrationMonth, a.CalibrationDay)
-                                               : QStringLiteral("?"));
-
-        // 14-15: temperatures
-        Label_MertHomerseklet->SetCaption(HasTemperatureReading(a.Temperature)
-                                              ? FormatFloat(QStringLiteral("0.0"), a.Temperature)
-                                              : QStringLiteral("--.-"));
-        Label_MertHomersekletMin->SetCaption(FormatFloat(QStringLiteral("0.0"), a.TemperatureMin));
-        Label_MertHomersekletMax->SetCaption(FormatFloat(QStringLiteral("0.0"), a.TemperatureMax));
-
         // 16-19
         Label_uADSamples->SetCaption(Decimal(a.uADSamples));
-        Label_ErrorNumber->SetCaption(Decimal(a.ErrorNumber));
         const double pwm = double(a.PWMValue) / kPWMFullScale;
         MBarGraph_PWM2->SetMBGValue(pwm);
         MBarGraph_PWM->SetMBGValue(pwm);
@@ -251,6 +227,9 @@ void TForm_Main::DecodeInstrumentAnswer()
         FModbusParity = a.ModbusParity;
         FModbusBaud = a.ModbusBaud;
         FModbusAddress = a.ModbusAddress;
+
+        for (TWindowPart* part : FParts)
+            part->ShowAnswer(a);
 
         // 25-27
         ApplyInstrumentType();
@@ -393,7 +372,7 @@ void TForm_Main::PageControl1Change()
     TTabSheet* page = PageControl1->ActivePage();
     if (page == TabSheet_Uzemmod) {
         FPWMForce = 0;
-        SpeedButton_Reset->SetDown(true);
+        SystemBox->SpeedButton_Reset->SetDown(true);
     } else if (page == TabSheet_InputCalibration) {
         FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
         SpeedButton_ADCalBeiras->setVisible(false);

@@ -6,6 +6,7 @@
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
+#include "SystemBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -141,7 +142,7 @@ void TForm_Main::ApplyAccessLevel()
         for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(true);
         PageControl1->setVisible(true);
-        GroupBox_System->setVisible(true);
+        SystemBox->GroupBox_System->setVisible(true);
         Label_KeszulekAltipus->SetVisible(true);
         GroupBox_ADCs->setVisible(true);
     } else {

@@ -134,8 +134,8 @@ TEST_F(WindowOnTheBus, DecodedValuesAreAnnounced)
     EventLog log;
     OpenPort();
     ASSERT_TRUE(WaitRequests(3));
-    for (TLabel* l : {form->Label_FormverVerzio, form->Label_Uzemorak, form->Label_BemenoErtek,
-                      form->Label_MertHomerseklet, form->MB1->PortNameLabel(), form->MB1->RxFramesLabel()}) {
+    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Label_BemenoErtek,
+                      form->SystemBox->Label_MertHomerseklet, form->MB1->PortNameLabel(), form->MB1->RxFramesLabel()}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_GE(log.Count(l, QAccessible::NameChanged), 1);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), l->Caption());

@@ -343,7 +343,7 @@ TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
         EXPECT_TRUE(reached.contains(w));
         EXPECT_NE(Iface(w)->role(), QAccessible::Client) << "an unnamed filler";
     }
-    EXPECT_EQ(Name(form->GroupBox1), "Error code");
+    EXPECT_EQ(Name(form->SystemBox->GroupBox1), "Error code");
     EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa), "Input signal");
     EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
     EXPECT_EQ(Name(form->SpeedButton_ReadSettings), "Read settings from istrument");
@@ -361,7 +361,7 @@ TEST_F(AccessibleWindow, PressesSwitchLanguageAndRespectTheGroups)
     EXPECT_EQ(form->GsSelectedLanguage, "magyar");
     EXPECT_TRUE(Iface(form->SpeedButton_Magyar)->state().checked);
     EXPECT_FALSE(Iface(form->SpeedButton_Angol)->state().checked);
-    EXPECT_EQ(Name(form->GroupBox1), QString::fromUtf8("Hibakód"));
+    EXPECT_EQ(Name(form->SystemBox->GroupBox1), QString::fromUtf8("Hibakód"));
     EXPECT_EQ(Name(form->SpeedButton_ReadSettings), QString::fromUtf8("Beállítások kiolvasása a készülékből"));
 
     Iface(form->SpeedButton_Angol)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -394,13 +394,13 @@ TEST_F(AccessibleLink, DecodedValuesAreReadable)
     Start();
     OpenPort();
     ASSERT_TRUE(WaitRequests(3));
-    for (TLabel* l : {form->Label_FormverVerzio, form->Label_Uzemorak, form->Label_BemenoErtek,
-                      form->Label_KeszulekAltipus, form->Label_MertHomerseklet}) {
+    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Label_BemenoErtek,
+                      form->Label_KeszulekAltipus, form->SystemBox->Label_MertHomerseklet}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_FALSE(l->Caption().isEmpty());
         EXPECT_EQ(Name(l), l->Caption());
     }
-    EXPECT_TRUE(Name(form->Label_FormverVerzio).startsWith(u'V'));
+    EXPECT_TRUE(Name(form->SystemBox->Label_FormverVerzio).startsWith(u'V'));
     EXPECT_TRUE(Name(form->Label_KeszulekAltipus).startsWith("Instrument: QM4870"));
     EXPECT_EQ(Name(form->MB1->PortNameLabel()), PortName());
     EXPECT_TRUE(Iface(form->MB1->OpenButton())->state().checked);

@@ -95,7 +95,7 @@ TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
           "TabSheet_InputCalibration", "TabSheet_OutputCalibration", "TabSheet_KimenetEllenorzes", "TabSheet_Test",
           "PageControl4", "TabSheet_OutCalStep7", "SpeedButton_WriteOutputCalibrationToQM", "Label30", "Label40"})
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "????");
+    EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "????");
     EXPECT_EQ(form->Label_NYAKCime->Caption(), "0");
     EXPECT_EQ(form->Label_KeszulekAltipus->Font().pointSize(), 12);
     EXPECT_TRUE(form->Label_KeszulekAltipus->Font().bold());
@@ -109,10 +109,10 @@ TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
     EXPECT_FALSE(form->SpeedButton_Angol->Down());
     EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
-    EXPECT_EQ(form->GroupBox1->title(), QString::fromUtf8("Hibakód"));
+    EXPECT_EQ(form->SystemBox->GroupBox1->title(), QString::fromUtf8("Hibakód"));
     EXPECT_EQ(form->TabSheet_Uzemmod->Caption(), QString::fromUtf8("Beállítások"));
     // Normal access before any answer: the link panel, the language buttons, the title.
-    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
                                                       form->Label_KeszulekAltipus, form->GroupBox_ADCs})
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
     EXPECT_TRUE(form->MB1->isVisible());
@@ -162,7 +162,7 @@ TEST_F(MainWindow, UnknownLanguageKeyLoadsNoTextsAndIsKept)
     EXPECT_EQ(form->GsSelectedLanguage, "deutsch");
     EXPECT_TRUE(form->SpeedButton_Angol->Down()); // the design state
     EXPECT_EQ(form->windowTitle(), "   V2017-03-20   Tarvel Kft.");
-    EXPECT_EQ(form->GroupBox1->title(), "");
+    EXPECT_EQ(form->SystemBox->GroupBox1->title(), "");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "QM4870 V");
     ASSERT_EQ(form->RadioGroup_BemenetTipusa->Count(), 2);
     EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], "");
@@ -192,10 +192,10 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
         TTextId row;
         QString text;
     } rows[] = {
-        {txErrorCode, form->GroupBox1->title()},           {txFRAMError, form->Label_EEPROMHiba->Caption()},
-        {txOutputRangeError, form->Label_OutputRangeError->Caption()}, {txRaw, form->Label10->Caption()},
-        {txAverage, form->Label40->Caption()},          {txTemperature, form->GroupBox9->title()},
-        {txRestart, form->SpeedButton_Reset->Caption()}, {txSettings, form->GroupBox_Settings->title()},
+        {txErrorCode, form->SystemBox->GroupBox1->title()},           {txFRAMError, form->SystemBox->Label_EEPROMHiba->Caption()},
+        {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()}, {txRaw, form->Label10->Caption()},
+        {txAverage, form->Label40->Caption()},          {txTemperature, form->SystemBox->GroupBox9->title()},
+        {txRestart, form->SystemBox->SpeedButton_Reset->Caption()}, {txSettings, form->GroupBox_Settings->title()},
         {txInputConnectors, form->GroupBox11->title()},         {txOutputValue, form->GroupBox3->title()},
         {txOutput, form->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->RadioGroup_KimenetTipusa->Caption()},
         {txEndValue, form->Label32->Caption()},          {txFactoryDefaults, form->Button_GyariAlapSkala->Caption()},
@@ -229,7 +229,7 @@ TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
         SCOPED_TRACE(c.params.join(' ').toStdString());
         Start(c.params);
         EXPECT_EQ(form->FMakerAccess, c.maker);
-        for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+        for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
                                                           form->Label_KeszulekAltipus, form->GroupBox_ADCs})
             EXPECT_EQ(Shown(w), c.maker) << w->objectName().toStdString();
         for (int i = 1; i < 5; ++i)
@@ -411,7 +411,7 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         return [g, i] { return i < g->Count() ? g->Items()[i] : QStringLiteral("<none>"); };
     };
     const auto held = [&](TTextId id) -> Get { return [this, id] { return form->Text(id); }; };
-    QWidget* const sys = form->GroupBox_System;
+    QWidget* const sys = form->SystemBox->GroupBox_System;
     QWidget* const adc = form->GroupBox_ADCs;
     QWidget* const page = form->TabSheet_Uzemmod;
     QWidget* const set = form->GroupBox_Settings;
@@ -422,24 +422,24 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         QWidget* control;
         Get text;
     } places[] = {
-        {txErrorCode, sys, form->GroupBox1, title(form->GroupBox1)},
-        {txFRAMError, sys, form->Label_EEPROMHiba, caption(form->Label_EEPROMHiba)},
-        {txADCError, sys, form->Label_ADError, caption(form->Label_ADError)},
-        {txUncalibratedInput, sys, form->Label_ADNincsKalibralva, caption(form->Label_ADNincsKalibralva)},
-        {txUncalibratedOutput, sys, form->Label_KimenetNincsKalibralva, caption(form->Label_KimenetNincsKalibralva)},
-        {txInputRangeError, sys, form->Label_ADOverflow, caption(form->Label_ADOverflow)},
-        {txOutputRangeError, sys, form->Label_OutputRangeError, caption(form->Label_OutputRangeError)},
+        {txErrorCode, sys, form->SystemBox->GroupBox1, title(form->SystemBox->GroupBox1)},
+        {txFRAMError, sys, form->SystemBox->Label_EEPROMHiba, caption(form->SystemBox->Label_EEPROMHiba)},
+        {txADCError, sys, form->SystemBox->Label_ADError, caption(form->SystemBox->Label_ADError)},
+        {txUncalibratedInput, sys, form->SystemBox->Label_ADNincsKalibralva, caption(form->SystemBox->Label_ADNincsKalibralva)},
+        {txUncalibratedOutput, sys, form->SystemBox->Label_KimenetNincsKalibralva, caption(form->SystemBox->Label_KimenetNincsKalibralva)},
+        {txInputRangeError, sys, form->SystemBox->Label_ADOverflow, caption(form->SystemBox->Label_ADOverflow)},
+        {txOutputRangeError, sys, form->SystemBox->Label_OutputRangeError, caption(form->SystemBox->Label_OutputRangeError)},
         {txCurrentADC, adc, form->Label30, caption(form->Label30)},
         {txRaw, adc, form->Label1, caption(form->Label1)},
         {txRaw, adc, form->Label10, caption(form->Label10)},
         {txAverage, adc, form->Label24, caption(form->Label24)},
         {txAverage, adc, form->Label40, caption(form->Label40)},
         {txVoltageADC, adc, form->Label33, caption(form->Label33)},
-        {txFirmware, sys, form->Label7, caption(form->Label7)},
-        {txLastCalibration, sys, form->Label9, caption(form->Label9)},
-        {txTemperature, sys, form->GroupBox9, title(form->GroupBox9)},
-        {txWorkingTime, sys, form->Label5, caption(form->Label5)},
-        {txRestart, sys, form->SpeedButton_Reset, caption(form->SpeedButton_Reset)},
+        {txFirmware, sys, form->SystemBox->Label7, caption(form->SystemBox->Label7)},
+        {txLastCalibration, sys, form->SystemBox->Label9, caption(form->SystemBox->Label9)},
+        {txTemperature, sys, form->SystemBox->GroupBox9, title(form->SystemBox->GroupBox9)},
+        {txWorkingTime, sys, form->SystemBox->Label5, caption(form->SystemBox->Label5)},
+        {txRestart, sys, form->SystemBox->SpeedButton_Reset, caption(form->SystemBox->SpeedButton_Reset)},
         {txInstrument, nullptr, nullptr, [&] { return form->Label_KeszulekAltipus->Caption().chopped(8); }},
         {txSettings, page, form->TabSheet_Uzemmod, caption(form->TabSheet_Uzemmod)},
         {txSettings, page, form->GroupBox_Settings, title(form->GroupBox_Settings)},
@@ -545,7 +545,7 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     const auto clickTab = [&](int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); };
     // A page set from code runs no handler.
     form->PageControl1->SetActivePage(form->TabSheet_Test);
-    EXPECT_FALSE(form->SpeedButton_Reset->Down());
+    EXPECT_FALSE(form->SystemBox->SpeedButton_Reset->Down());
     form->RadioGroup_GainForce->SetItemIndex(3);
     form->RadioGroup_GainForceCH->SetItemIndex(1);
     form->RadioGroup_MereshatarForce->SetItemIndex(4); // "10 V" selects medium division
@@ -566,7 +566,7 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     clickTab(3); // Output Check
     EXPECT_EQ(form->FPWMForce, 0);
     clickTab(0); // Settings
-    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+    EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
 }
 
 TEST_F(MainWindow, ChannelStatisticsFollowTheAveragedReadings)

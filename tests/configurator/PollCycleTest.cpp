@@ -74,12 +74,12 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
 {
     StartEnglish();
     AwaitFreshDecode();
-    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-20");
-    EXPECT_EQ(form->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
-    EXPECT_EQ(form->Label_KalibralasDatuma->Caption(), "2016-05-09");
-    EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "25.0");
-    EXPECT_EQ(form->Label_MertHomersekletMin->Caption(), "18.5");
-    EXPECT_EQ(form->Label_MertHomersekletMax->Caption(), "31.0");
+    EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "V2017-03-20");
+    EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
+    EXPECT_EQ(form->SystemBox->Label_KalibralasDatuma->Caption(), "2016-05-09");
+    EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "25.0");
+    EXPECT_EQ(form->SystemBox->Label_MertHomersekletMin->Caption(), "18.5");
+    EXPECT_EQ(form->SystemBox->Label_MertHomersekletMax->Caption(), "31.0");
     EXPECT_EQ(form->Label_BemenoErtek->Caption(), "12.500 mA");
     EXPECT_EQ(form->Label_BemenoErtek2->Caption(), "12.500 mA");
     EXPECT_EQ(form->Label_Input->Caption(), "-25 mA ... +25 mA");
@@ -91,7 +91,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Label_OutputValue2->Caption(), "12.000 mA");
     EXPECT_EQ(form->Label_Output->Caption(), "0 ... +22 mA");
     EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
-    EXPECT_EQ(form->Label_ErrorNumber->Caption(), "0");
+    EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "0");
     EXPECT_EQ(form->Label_PWMErtek->Caption(), "32 768");
     EXPECT_EQ(form->Label_ADErtek->Caption(), "4 194 303");
     EXPECT_EQ(form->Label_ADErtek2->Caption(), "-0 012 345");
@@ -100,8 +100,8 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Label_ErositesCH1->Caption(), "2");
     EXPECT_TRUE(Shown(form->Image_InputCalibrationOK));
     EXPECT_TRUE(Shown(form->Image_OutputCalibrationOK));
-    for (TLabel* l : {form->Label_EEPROMHiba, form->Label_ADError, form->Label_ADNincsKalibralva,
-                      form->Label_KimenetNincsKalibralva, form->Label_ADOverflow, form->Label_OutputRangeError})
+    for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
+                      form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
         EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
     EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
     EXPECT_DOUBLE_EQ(form->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
@@ -115,9 +115,9 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
         {"status flags",
          [](TInstrumentAnswer& a) { a.StatusFlags = 0xFC; a.InputRange = 2; },
          [&] {
-             for (TLabel* l : {form->Label_EEPROMHiba, form->Label_ADError, form->Label_ADNincsKalibralva,
-                               form->Label_KimenetNincsKalibralva, form->Label_ADOverflow,
-                               form->Label_OutputRangeError})
+             for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
+                               form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow,
+                               form->SystemBox->Label_OutputRangeError})
                  EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
              EXPECT_FALSE(Shown(form->Image_InputCalibrationOK));
              EXPECT_FALSE(Shown(form->Image_OutputCalibrationOK));
@@ -136,10 +136,10 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              a.WorkingMinutes = 0;
          },
          [&] {
-             EXPECT_EQ(form->Label_KalibralasDatuma->Caption(), "?");
-             EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "--.-");
-             EXPECT_EQ(form->Label_MertHomersekletMin->Caption(), "-200.0");
-             EXPECT_EQ(form->Label_Uzemorak->Caption(), "0 hours  00 minutes.");
+             EXPECT_EQ(form->SystemBox->Label_KalibralasDatuma->Caption(), "?");
+             EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "--.-");
+             EXPECT_EQ(form->SystemBox->Label_MertHomersekletMin->Caption(), "-200.0");
+             EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "0 hours  00 minutes.");
          }},
         {"every other label and bar",
          [](TInstrumentAnswer& a) {
@@ -160,7 +160,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_EQ(form->Label_ErositesCH1->Caption(), "4");
              EXPECT_EQ(form->Label_uDivider->Caption(), "2");
              EXPECT_EQ(form->Label_uADSamples->Caption(), "1234");
-             EXPECT_EQ(form->Label_ErrorNumber->Caption(), "17");
+             EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "17");
              EXPECT_EQ(form->Label_PWMErtek->Caption(), " 5");
              EXPECT_EQ(form->Label_PWMErtek2->Caption(), " 5");
              EXPECT_DOUBLE_EQ(form->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
@@ -189,7 +189,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
          },
          [&] {
              EXPECT_EQ(form->Label_BemenoErtek->Caption(), "123.40 mV");
-             EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "-199.9");
+             EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "-199.9");
              EXPECT_EQ(form->Label_Output->Caption(), "0 ... +10.5 V");
              EXPECT_EQ(form->Label_OutputValue->Caption(), "2.500 V");
              EXPECT_EQ(form->Label_OutputSignalMinus->Caption(), "OUT-: terminal 3 (-Uout)");
@@ -218,9 +218,9 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     // A language change reaches the working time with the next answer.
     Answer(DefaultAnswer());
     form->SpeedButton_Magyar->Click();
-    EXPECT_EQ(form->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
+    EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "25 hours  05 minutes.");
     AwaitFreshDecode();
-    EXPECT_EQ(form->Label_Uzemorak->Caption(), QString::fromUtf8("25 óra  05 perc."));
+    EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), QString::fromUtf8("25 óra  05 perc."));
 }
 
 TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
@@ -253,13 +253,13 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     form->SpeedButton_ReadSettings->Click(); // the editor takes the answer too
     Answer(a);
     EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
-    EXPECT_EQ(form->Label_ErrorNumber->Caption(), "255");
-    EXPECT_EQ(form->Label_MertHomerseklet->Caption(), "--.-");
+    EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "255");
+    EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "--.-");
     EXPECT_EQ(form->Label_Input->Caption(), "????");
     EXPECT_EQ(form->Label_BemenoErtek->Caption(), "????");
     EXPECT_FALSE(form->Image_78->isHidden() && form->Image_79->isHidden() && form->Image_710->isHidden() == false);
     EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), "????");
-    EXPECT_EQ(form->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
+    EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->Label_ADErtek->Caption(), "-2147 483 648");
     // The next extreme reading in the other direction: a spread beyond 32 bits
     // (the first group of the pattern takes the extra digits).
@@ -275,7 +275,7 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     sim().ScriptReply(qm4870sim::Reply::BadCrc());
     const std::size_t n = sim().RequestCount();
     ASSERT_TRUE(WaitRequests(n + 6, 30000));
-    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-20");
+    EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "V2017-03-20");
     EXPECT_FALSE(form->FFirmwareRefused);
 }
 
@@ -283,9 +283,9 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
 {
     StartEnglish({"/KELNOR"});
     sim().SetAcknowledgeCommands(true);
-    form->SpeedButton_Reset->Click();
-    ASSERT_TRUE(form->SpeedButton_Reset->Down());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_Reset->Down(); }, 15000));
+    form->SystemBox->SpeedButton_Reset->Click();
+    ASSERT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SystemBox->SpeedButton_Reset->Down(); }, 15000));
     // The restart bit went out until acknowledged, and not after.
     const auto log = sim().Requests();
     bool sawBit = false;
@@ -301,7 +301,7 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     sim().SetAcknowledgeCommands(false);
     form->SpeedButton_HomersekletMinMaxTorlese->Click();
     form->SpeedButton_FRAMTorlesReset->Click();
-    form->SpeedButton_Reset->Click();
+    form->SystemBox->SpeedButton_Reset->Click();
     EXPECT_FALSE(form->SpeedButton_HomersekletMinMaxTorlese->Down());
     AwaitFreshDecode();
     EXPECT_EQ(LastRequest().CommandBits, cbEraseFRAM | cbRestart);
@@ -311,11 +311,11 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     a.AckBits = cbClearTemperatureMinMax | 0x01 | 0x04;
     Answer(a);
     EXPECT_TRUE(form->SpeedButton_FRAMTorlesReset->Down());
-    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+    EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
     a.AckBits = cbEraseFRAM;
     Answer(a);
     EXPECT_FALSE(form->SpeedButton_FRAMTorlesReset->Down());
-    EXPECT_TRUE(form->SpeedButton_Reset->Down());
+    EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
 
     // A settings acknowledge while the write button is up neither presses the
     // read button nor reloads the editor over what the user typed.
@@ -401,7 +401,7 @@ TEST_F(PollCycle, ClosingThePortEndsTheCycle)
     const std::size_t n = sim().RequestCount();
     QTest::qWait(500);
     EXPECT_EQ(sim().RequestCount(), n);
-    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->GroupBox_System,
+    for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
                                                       form->Label_KeszulekAltipus})
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
 }
@@ -412,7 +412,7 @@ TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
         SCOPED_TRACE(maker ? "maker access" : "normal access");
         WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n");
         Start(maker ? QStringList{"/kelnor"} : QStringList{});
-        const std::vector<QWidget*> linkShown{form->PageControl1, form->GroupBox_System,
+        const std::vector<QWidget*> linkShown{form->PageControl1, form->SystemBox->GroupBox_System,
                                               form->Label_KeszulekAltipus};
         for (QWidget* w : linkShown)
             EXPECT_EQ(Shown(w), maker) << w->objectName().toStdString();
@@ -595,7 +595,7 @@ TEST_F(PollCycle, UnsupportedFirmwareShowsTheDialogEndsAndLeavesTheIniAlone)
     EXPECT_EQ(watch.lines[0], QString::fromUtf8("A készülékben lévő förmver verziószáma: V2017-03-21"));
     EXPECT_EQ(watch.lines[3], "V2013-11-28 ... V2017-03-20");
     EXPECT_EQ(watch.lines[7], QString::fromUtf8("megfelelő verziószámú programot!"));
-    EXPECT_EQ(form->Label_FormverVerzio->Caption(), "V2017-03-21");
+    EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "V2017-03-21");
     // Nothing more is sent.
     const std::size_t n = sim().RequestCount();
     QTest::qWait(400);

@@ -4,6 +4,7 @@
 
 #include "FormDUTHiba.h"
 #include "FormMain.h"
+#include "SystemBox.h"
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"

@@ -525,14 +525,14 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
     // The flags of the system box stand right of MB1, which lies above the
     // box's top-left corner.
     const QRect mb = form->MB1->geometry();
-    for (TLabel* flag : {form->Label_EEPROMHiba, form->Label_ADError, form->Label_ADNincsKalibralva,
-                         form->Label_KimenetNincsKalibralva, form->Label_ADOverflow, form->Label_OutputRangeError}) {
+    for (TLabel* flag : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
+                         form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError}) {
         const QRect r(flag->mapTo(form.get(), QPoint(0, 0)), flag->size());
         EXPECT_FALSE(r.intersects(mb)) << flag->objectName().toStdString();
-        EXPECT_TRUE(form->GroupBox_System->rect().contains(flag->geometry())) << flag->objectName().toStdString();
+        EXPECT_TRUE(form->SystemBox->GroupBox_System->rect().contains(flag->geometry())) << flag->objectName().toStdString();
     }
     // Every child of a freely laid-out box lies inside it.
-    for (QWidget* box : {static_cast<QWidget*>(form->GroupBox_System), static_cast<QWidget*>(form->GroupBox_ADCs),
+    for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->GroupBox_ADCs),
                          static_cast<QWidget*>(form->GroupBox_Settings), static_cast<QWidget*>(form->GroupBox_PWM),
                          static_cast<QWidget*>(form->GroupBox_PWMErtekValtoztatas),
                          static_cast<QWidget*>(form->GroupBox_AnalogInput),

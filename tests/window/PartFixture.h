@@ -1,0 +1,30 @@
+// Helpers for the tests of the window's parts: an offscreen parent for a
+// part, a language column loaded from a small table, readable QStrings.
+#pragma once
+
+#include "FormatFloat.h"
+#include "Language.h"
+
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+inline bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+// A parent window for a part, as large as the main window, with the decimal
+// point as the user's separator.
+class PartFixture : public ::testing::Test {
+protected:
+    QWidget parent;
+
+    void SetUp() override
+    {
+        SetDecimalSeparator(u'.');
+        parent.resize(1056, 569);
+    }
+    void TearDown() override { SetDecimalSeparator(u'.'); }
+};

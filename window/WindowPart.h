@@ -1,0 +1,36 @@
+// One part of the main window: a page of its page control, the system box or
+// the ADC box. A part owns its controls, their handlers and its fields. It
+// meets the instrument only through the exchange records: it puts its own
+// fields into every request and shows its own fields of every good answer;
+// it never sees the link component. The window calls its parts in turn and
+// keeps the order of effects between them.
+#pragma once
+
+#include "InstrumentRecords.h"
+#include "Language.h"
+
+#include <cstdint>
+
+class TWindowPart {
+public:
+    virtual ~TWindowPart() = default;
+
+    // Gives the fields the values the window's creation handler sets.
+    virtual void SetStartValues() {}
+    // Writes the text of id into the part's controls where it goes there.
+    virtual void ApplyText(TTextId /*id*/, const TLanguageTexts& /*texts*/) {}
+    // The link's port was opened (true) or closed (false).
+    virtual void PortOpenedOrClosed(bool /*open*/) {}
+
+    // Command bits of the part's command buttons that are down.
+    virtual uint8_t CommandBits() const { return 0; }
+    // Puts the part's own fields into a request.
+    virtual void PutRequestFields(TInstrumentRequest& /*request*/) {}
+    // Shows fields of the request that is about to be sent.
+    virtual void ShowRequest(const TInstrumentRequest& /*request*/) {}
+
+    // Releases the part's command buttons whose bits an answer acknowledges.
+    virtual void Acknowledge(uint8_t /*ackBits*/) {}
+    // Shows the part's own fields of a good answer.
+    virtual void ShowAnswer(const TInstrumentAnswer& /*answer*/) {}
+};
