@@ -42,6 +42,7 @@ class TTimer;
 class TMBarGraph;
 class TForm_DUTHiba;
 class TSystemBox;
+class TADCBox;
 class TWindowPart;
 class QWindow;
 
@@ -141,26 +142,10 @@ public:
     TMB* MB1 = nullptr;
     TLabel* Label_KeszulekAltipus = nullptr;
     std::unique_ptr<TSystemBox> SystemBox;
-    QGroupBox* GroupBox_ADCs = nullptr;
+    std::unique_ptr<TADCBox> ADCBox;
     TPageControl* PageControl1 = nullptr;
     TSpeedButton* SpeedButton_Angol = nullptr;
     TSpeedButton* SpeedButton_Magyar = nullptr;
-
-    // ADC box
-    TLabel* Label30 = nullptr;
-    TMBarGraph* MBarGraph_AD = nullptr;
-    TMBarGraph* MBarGraph_ADSzurt = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label_ADErtek = nullptr;
-    TLabel* Label24 = nullptr;
-    TLabel* Label_ADErtekAtlagolt = nullptr;
-    TLabel* Label33 = nullptr;
-    TMBarGraph* MBarGraph_AD2 = nullptr;
-    TMBarGraph* MBarGraph_AD2Szurt = nullptr;
-    TLabel* Label10 = nullptr;
-    TLabel* Label_ADErtek2 = nullptr;
-    TLabel* Label40 = nullptr;
-    TLabel* Label_ADErtekAtlagolt2 = nullptr;
 
     // Pages
     TTabSheet* TabSheet_Uzemmod = nullptr;
@@ -312,7 +297,6 @@ protected:
 
 private:
     void CreateControls();
-    void CreateADCBox();
     void CreateSettingsPage();
     void CreateInputCalibrationPage();
     void CreateOutputCalibrationPage();

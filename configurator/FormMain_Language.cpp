@@ -52,16 +52,6 @@ void TForm_Main::ApplyText(TTextId id)
         part->ApplyText(id, FTexts);
     const QString t = Text(id);
     switch (id) {
-    case txCurrentADC: Label30->SetCaption(t); break;
-    case txRaw:
-        Label1->SetCaption(t);
-        Label10->SetCaption(t);
-        break;
-    case txAverage:
-        Label24->SetCaption(t);
-        Label40->SetCaption(t);
-        break;
-    case txVoltageADC: Label33->SetCaption(t); break;
     case txInstrument: ApplyAccessLevel(); break;
     case txSettings:
         TabSheet_Uzemmod->SetCaption(t);

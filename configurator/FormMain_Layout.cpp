@@ -2,6 +2,7 @@
 // fonts and start states, and the wiring of their handlers.
 #include "FormMain.h"
 
+#include "ADCBox.h"
 #include "FormControls.h"
 #include "SystemBox.h"
 
@@ -66,9 +67,8 @@ void TForm_Main::CreateControls()
     Label_KeszulekAltipus->SetFont(ArialFont(12, true));
     Label_KeszulekAltipus->SetVisible(false);
 
-    GroupBox_ADCs = MakeGroup(this, "GroupBox_ADCs", 8, 287, 289, 170, QStringLiteral("ADCs"));
-    GroupBox_ADCs->setVisible(false);
-    CreateADCBox();
+    ADCBox = std::make_unique<TADCBox>(this, QRect(8, 287, 289, 170));
+    FParts.push_back(ADCBox.get());
 
     PageControl1 = Named(new TPageControl(this), "PageControl1");
     PageControl1->setGeometry(304, 32, 737, 497);
@@ -95,27 +95,6 @@ void TForm_Main::CreateControls()
         MakeSpeedButton(this, "SpeedButton_Magyar", 88, 498, 57, 25, QStringLiteral("Magyar"), 30, false);
     SpeedButton_Angol->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Angol); };
     SpeedButton_Magyar->OnClick = [this] { SpeedButton_AngolClick(SpeedButton_Magyar); };
-}
-
-void TForm_Main::CreateADCBox()
-{
-    QWidget* box = GroupBox_ADCs;
-    const QString zero = QStringLiteral("0 000 000");
-    Label30 = MakeLabel(box, "Label30", 8, 16, QStringLiteral("Current measuring ADC:"));
-    MBarGraph_AD = MakeBar(box, "MBarGraph_AD", {8, 32, 273, 17}, modeSigned, 0.0);
-    MBarGraph_ADSzurt = MakeBar(box, "MBarGraph_ADSzurt", {8, 49, 273, 9}, modeSigned, 0.0);
-    Label1 = MakeLabel(box, "Label1", 8, 62, QStringLiteral("Raw:"));
-    Label_ADErtek = MakeFixedLabel(box, "Label_ADErtek", 56, 62, 73, 15, zero, taRightJustify);
-    Label24 = MakeLabel(box, "Label24", 144, 62, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt = MakeFixedLabel(box, "Label_ADErtekAtlagolt", 200, 62, 81, 15, zero, taRightJustify);
-
-    Label33 = MakeLabel(box, "Label33", 8, 88, QStringLiteral("Voltage measuring ADC:"));
-    MBarGraph_AD2 = MakeBar(box, "MBarGraph_AD2", {8, 104, 273, 17}, modeSigned, 0.0);
-    MBarGraph_AD2Szurt = MakeBar(box, "MBarGraph_AD2Szurt", {8, 121, 273, 9}, modeSigned, 0.0);
-    Label10 = MakeLabel(box, "Label10", 8, 134, QStringLiteral("Raw:"));
-    Label_ADErtek2 = MakeFixedLabel(box, "Label_ADErtek2", 56, 134, 73, 15, zero, taRightJustify);
-    Label40 = MakeLabel(box, "Label40", 144, 134, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt2 = MakeFixedLabel(box, "Label_ADErtekAtlagolt2", 200, 134, 81, 15, zero, taRightJustify);
 }
 
 void TForm_Main::CreateSettingsPage()

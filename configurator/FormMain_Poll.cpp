@@ -165,18 +165,10 @@ void TForm_Main::DecodeInstrumentAnswer()
         FFirmwareVersion = FirmwareVersionNumber(a);
         CheckFirmware(); // decoding goes on after it in both outcomes
 
-        // 2-5: ADC readings, each on its bar and in counts
-        const auto showReading = [](TMBarGraph* bar, TLabel* label, int32_t counts) {
-            bar->SetMBGValue(double(counts) / kADCFullScale);
-            label->SetCaption(FormatFloat(QStringLiteral("0 000 000"), counts));
-        };
-        showReading(MBarGraph_AD, Label_ADErtek, a.ADCRaw0);
-        showReading(MBarGraph_AD2, Label_ADErtek2, a.ADCRaw1);
+        // 2-5: averaged readings for the Test page statistics
         FADCAvg0 = a.ADCAvg0;
-        showReading(MBarGraph_ADSzurt, Label_ADErtekAtlagolt, a.ADCAvg0);
         UpdateChannelStatistics(0);
         FADCAvg1 = a.ADCAvg1;
-        showReading(MBarGraph_AD2Szurt, Label_ADErtekAtlagolt2, a.ADCAvg1);
         UpdateChannelStatistics(1);
 
         // 6-8: data sources, board id (unused), acknowledge bits

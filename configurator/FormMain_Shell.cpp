@@ -2,6 +2,7 @@
 // window title and the access level.
 #include "FormMain.h"
 
+#include "ADCBox.h"
 #include "Label.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
@@ -144,11 +145,11 @@ void TForm_Main::ApplyAccessLevel()
         PageControl1->setVisible(true);
         SystemBox->GroupBox_System->setVisible(true);
         Label_KeszulekAltipus->SetVisible(true);
-        GroupBox_ADCs->setVisible(true);
+        ADCBox->GroupBox_ADCs->setVisible(true);
     } else {
         Label_KeszulekAltipus->SetCaption(Text(txInstrument) + FSubtype);
         for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(false);
-        GroupBox_ADCs->setVisible(false);
+        ADCBox->GroupBox_ADCs->setVisible(false);
     }
 }

@@ -347,7 +347,7 @@ TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
     EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa), "Input signal");
     EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
     EXPECT_EQ(Name(form->SpeedButton_ReadSettings), "Read settings from istrument");
-    EXPECT_EQ(Iface(form->MBarGraph_AD)->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(Iface(form->ADCBox->MBarGraph_AD)->role(), QAccessible::ProgressBar);
 }
 
 // "Magyar" pressed through accessibility switches the language, and leaves

@@ -113,7 +113,7 @@ TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
     EXPECT_EQ(form->TabSheet_Uzemmod->Caption(), QString::fromUtf8("Beállítások"));
     // Normal access before any answer: the link panel, the language buttons, the title.
     for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
-                                                      form->Label_KeszulekAltipus, form->GroupBox_ADCs})
+                                                      form->Label_KeszulekAltipus, form->ADCBox->GroupBox_ADCs})
         EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
     EXPECT_TRUE(form->MB1->isVisible());
     EXPECT_TRUE(form->SpeedButton_Angol->isVisible());
@@ -193,8 +193,8 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
         QString text;
     } rows[] = {
         {txErrorCode, form->SystemBox->GroupBox1->title()},           {txFRAMError, form->SystemBox->Label_EEPROMHiba->Caption()},
-        {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()}, {txRaw, form->Label10->Caption()},
-        {txAverage, form->Label40->Caption()},          {txTemperature, form->SystemBox->GroupBox9->title()},
+        {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()}, {txRaw, form->ADCBox->Label10->Caption()},
+        {txAverage, form->ADCBox->Label40->Caption()},          {txTemperature, form->SystemBox->GroupBox9->title()},
         {txRestart, form->SystemBox->SpeedButton_Reset->Caption()}, {txSettings, form->GroupBox_Settings->title()},
         {txInputConnectors, form->GroupBox11->title()},         {txOutputValue, form->GroupBox3->title()},
         {txOutput, form->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->RadioGroup_KimenetTipusa->Caption()},
@@ -230,7 +230,7 @@ TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
         Start(c.params);
         EXPECT_EQ(form->FMakerAccess, c.maker);
         for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
-                                                          form->Label_KeszulekAltipus, form->GroupBox_ADCs})
+                                                          form->Label_KeszulekAltipus, form->ADCBox->GroupBox_ADCs})
             EXPECT_EQ(Shown(w), c.maker) << w->objectName().toStdString();
         for (int i = 1; i < 5; ++i)
             EXPECT_EQ(form->PageControl1->isTabVisible(i), c.maker) << i;
@@ -242,7 +242,7 @@ TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(),
               QString::fromUtf8("Instrument: QM4870 V - Tarvel szintű hozzáférés"));
     EXPECT_TRUE(form->PageControl1->isTabVisible(4));
-    EXPECT_TRUE(Shown(form->GroupBox_ADCs));
+    EXPECT_TRUE(Shown(form->ADCBox->GroupBox_ADCs));
 }
 
 TEST_F(MainWindow, EveryReturnFromAnotherWindowOfTheProgramActivatesAgain)
@@ -279,7 +279,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     EXPECT_EQ(form->FFormActivateCount, 0);
     EXPECT_FALSE(form->FMakerAccess);
     EXPECT_FALSE(form->TabSheet_InputCalibration->TabVisible());
-    EXPECT_TRUE(form->GroupBox_ADCs->isHidden());
+    EXPECT_TRUE(form->ADCBox->GroupBox_ADCs->isHidden());
     const auto expectDefaults = [&] {
         EXPECT_EQ(form->FPWMValue, 0);
         EXPECT_EQ(form->FPWMForce, 0);
@@ -412,7 +412,7 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
     };
     const auto held = [&](TTextId id) -> Get { return [this, id] { return form->Text(id); }; };
     QWidget* const sys = form->SystemBox->GroupBox_System;
-    QWidget* const adc = form->GroupBox_ADCs;
+    QWidget* const adc = form->ADCBox->GroupBox_ADCs;
     QWidget* const page = form->TabSheet_Uzemmod;
     QWidget* const set = form->GroupBox_Settings;
     QWidget* const mod = form->GroupBox_MODBUSOutputSettings;
@@ -429,12 +429,12 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txUncalibratedOutput, sys, form->SystemBox->Label_KimenetNincsKalibralva, caption(form->SystemBox->Label_KimenetNincsKalibralva)},
         {txInputRangeError, sys, form->SystemBox->Label_ADOverflow, caption(form->SystemBox->Label_ADOverflow)},
         {txOutputRangeError, sys, form->SystemBox->Label_OutputRangeError, caption(form->SystemBox->Label_OutputRangeError)},
-        {txCurrentADC, adc, form->Label30, caption(form->Label30)},
-        {txRaw, adc, form->Label1, caption(form->Label1)},
-        {txRaw, adc, form->Label10, caption(form->Label10)},
-        {txAverage, adc, form->Label24, caption(form->Label24)},
-        {txAverage, adc, form->Label40, caption(form->Label40)},
-        {txVoltageADC, adc, form->Label33, caption(form->Label33)},
+        {txCurrentADC, adc, form->ADCBox->Label30, caption(form->ADCBox->Label30)},
+        {txRaw, adc, form->ADCBox->Label1, caption(form->ADCBox->Label1)},
+        {txRaw, adc, form->ADCBox->Label10, caption(form->ADCBox->Label10)},
+        {txAverage, adc, form->ADCBox->Label24, caption(form->ADCBox->Label24)},
+        {txAverage, adc, form->ADCBox->Label40, caption(form->ADCBox->Label40)},
+        {txVoltageADC, adc, form->ADCBox->Label33, caption(form->ADCBox->Label33)},
         {txFirmware, sys, form->SystemBox->Label7, caption(form->SystemBox->Label7)},
         {txLastCalibration, sys, form->SystemBox->Label9, caption(form->SystemBox->Label9)},
         {txTemperature, sys, form->SystemBox->GroupBox9, title(form->SystemBox->GroupBox9)},
@@ -502,7 +502,7 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
     }
     // Untranslated texts stay as they are.
     EXPECT_EQ(form->RadioGroup_MODBUSProtocol->Items(), QStringList({"RTU", "ASCII"}));
-    EXPECT_EQ(form->GroupBox_ADCs->title(), "ADCs");
+    EXPECT_EQ(form->ADCBox->GroupBox_ADCs->title(), "ADCs");
 }
 
 TEST_F(MainWindow, LanguageStepsRunInTheirOrder)

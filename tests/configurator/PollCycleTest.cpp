@@ -93,8 +93,8 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "0");
     EXPECT_EQ(form->Label_PWMErtek->Caption(), "32 768");
-    EXPECT_EQ(form->Label_ADErtek->Caption(), "4 194 303");
-    EXPECT_EQ(form->Label_ADErtek2->Caption(), "-0 012 345");
+    EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "4 194 303");
+    EXPECT_EQ(form->ADCBox->Label_ADErtek2->Caption(), "-0 012 345");
     EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
     EXPECT_EQ(form->Label_NYAKCime->Caption(), "255");
     EXPECT_EQ(form->Label_ErositesCH1->Caption(), "2");
@@ -166,14 +166,14 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_DOUBLE_EQ(form->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
              EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("RAM 1. terület"));
              EXPECT_EQ(form->Label_RAM2AdatForras->Caption(), QString::fromUtf8("GYÁRI ALAPADATOK"));
-             EXPECT_EQ(form->Label_ADErtekAtlagolt->Caption(), "-8 388 607");
-             EXPECT_EQ(form->Label_ADErtekAtlagolt2->Caption(), "0 838 861");
+             EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt->Caption(), "-8 388 607");
+             EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt2->Caption(), "0 838 861");
              EXPECT_EQ(form->FADCAvg0, -8388607);
              EXPECT_EQ(form->FADCAvg1, 838861);
-             EXPECT_DOUBLE_EQ(form->MBarGraph_ADSzurt->MBGValue(), -1.0);
-             EXPECT_DOUBLE_EQ(form->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
-             EXPECT_DOUBLE_EQ(form->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
-             EXPECT_DOUBLE_EQ(form->MBarGraph_AD2->MBGValue(), -12345.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_ADSzurt->MBGValue(), -1.0);
+             EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
+             EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2->MBGValue(), -12345.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 1.5); // drawn full
              EXPECT_EQ(form->Label_iTypeOfInstrument->Caption(), "0");
          }},
@@ -260,7 +260,7 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     EXPECT_FALSE(form->Image_78->isHidden() && form->Image_79->isHidden() && form->Image_710->isHidden() == false);
     EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
-    EXPECT_EQ(form->Label_ADErtek->Caption(), "-2147 483 648");
+    EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "-2147 483 648");
     // The next extreme reading in the other direction: a spread beyond 32 bits
     // (the first group of the pattern takes the extra digits).
     a.ADCAvg0 = std::numeric_limits<int32_t>::max();

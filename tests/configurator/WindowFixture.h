@@ -4,6 +4,7 @@
 
 #include "FormDUTHiba.h"
 #include "FormMain.h"
+#include "ADCBox.h"
 #include "SystemBox.h"
 #include "Button.h"
 #include "ComboBox.h"

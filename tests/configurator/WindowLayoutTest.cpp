@@ -532,7 +532,7 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
         EXPECT_TRUE(form->SystemBox->GroupBox_System->rect().contains(flag->geometry())) << flag->objectName().toStdString();
     }
     // Every child of a freely laid-out box lies inside it.
-    for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->GroupBox_ADCs),
+    for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->ADCBox->GroupBox_ADCs),
                          static_cast<QWidget*>(form->GroupBox_Settings), static_cast<QWidget*>(form->GroupBox_PWM),
                          static_cast<QWidget*>(form->GroupBox_PWMErtekValtoztatas),
                          static_cast<QWidget*>(form->GroupBox_AnalogInput),

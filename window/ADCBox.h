@@ -1,0 +1,36 @@
+// The ADC box: the raw and averaged readings of the current-measuring (CH0)
+// and the voltage-measuring (CH1) ADC, each on a signed bar and in counts.
+#pragma once
+
+#include "WindowPart.h"
+
+#include <QRect>
+
+class QGroupBox;
+class QWidget;
+class TLabel;
+class TMBarGraph;
+
+class TADCBox : public TWindowPart {
+public:
+    TADCBox(QWidget* parent, const QRect& bounds);
+
+    void ApplyText(TTextId id, const TLanguageTexts& texts) override;
+    void ShowAnswer(const TInstrumentAnswer& answer) override;
+
+    QGroupBox* GroupBox_ADCs = nullptr;
+    TLabel* Label30 = nullptr;
+    TMBarGraph* MBarGraph_AD = nullptr;
+    TMBarGraph* MBarGraph_ADSzurt = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label_ADErtek = nullptr;
+    TLabel* Label24 = nullptr;
+    TLabel* Label_ADErtekAtlagolt = nullptr;
+    TLabel* Label33 = nullptr;
+    TMBarGraph* MBarGraph_AD2 = nullptr;
+    TMBarGraph* MBarGraph_AD2Szurt = nullptr;
+    TLabel* Label10 = nullptr;
+    TLabel* Label_ADErtek2 = nullptr;
+    TLabel* Label40 = nullptr;
+    TLabel* Label_ADErtekAtlagolt2 = nullptr;
+};
