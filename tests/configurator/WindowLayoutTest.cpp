@@ -85,6 +85,11 @@ const Row placedControls[] = {
     {"PageControl1", "Form_Main", Bounds, {304, 32, 737, 497}, nullptr, Hidden},
     {"SpeedButton_Angol", "Form_Main", Bounds, {8, 498, 57, 25}, "English"},
     {"SpeedButton_Magyar", "Form_Main", Bounds, {88, 498, 57, 25}, "Magyar"},
+    // The ADC bars
+    {"MBarGraph_AD", "GroupBox_ADCs", Bounds, {8, 32, 249, 17}, nullptr},
+    {"MBarGraph_ADSzurt", "GroupBox_ADCs", Bounds, {8, 49, 249, 9}, nullptr},
+    {"MBarGraph_AD2", "GroupBox_ADCs", Bounds, {8, 104, 249, 17}, nullptr},
+    {"MBarGraph_AD2Szurt", "GroupBox_ADCs", Bounds, {8, 121, 249, 9}, nullptr},
     // Input calibration page
     {"Label31", "TabSheet_InputCalibration", TopLeft, {192, 12, 0, 0}, "Input Calibration"},
     {"Image_InputCalibrationOK", "TabSheet_InputCalibration", Bounds, {352, 4, 41, 41}, nullptr, Hidden},
@@ -166,10 +171,6 @@ const Row otherControls[] = {
     {"Label_ADErtekAtlagolt", "GroupBox_ADCs", Anywhere, {}, "0 000 000"},
     {"Label_ADErtek2", "GroupBox_ADCs", Anywhere, {}, "0 000 000"},
     {"Label_ADErtekAtlagolt2", "GroupBox_ADCs", Anywhere, {}, "0 000 000"},
-    {"MBarGraph_AD", "GroupBox_ADCs", Anywhere, {}, nullptr},
-    {"MBarGraph_ADSzurt", "GroupBox_ADCs", Anywhere, {}, nullptr},
-    {"MBarGraph_AD2", "GroupBox_ADCs", Anywhere, {}, nullptr},
-    {"MBarGraph_AD2Szurt", "GroupBox_ADCs", Anywhere, {}, nullptr},
     // Pages
     {"TabSheet_Uzemmod", "PageControl1", Anywhere, {}, "Settings"},
     {"TabSheet_InputCalibration", "PageControl1", Anywhere, {}, "Input Calibration"},

@@ -22,6 +22,11 @@ TEST_F(ADCBox, ShowsEachReadingOnItsBarAndInCounts)
 {
     EXPECT_TRUE(box.GroupBox_ADCs->isHidden());
     EXPECT_EQ(box.GroupBox_ADCs->title(), "ADCs");
+    // The bars are 249 pixels wide.
+    EXPECT_EQ(box.MBarGraph_AD->geometry(), QRect(8, 32, 249, 17));
+    EXPECT_EQ(box.MBarGraph_ADSzurt->geometry(), QRect(8, 49, 249, 9));
+    EXPECT_EQ(box.MBarGraph_AD2->geometry(), QRect(8, 104, 249, 17));
+    EXPECT_EQ(box.MBarGraph_AD2Szurt->geometry(), QRect(8, 121, 249, 9));
     TInstrumentAnswer a = qm4870sim::DefaultAnswer();
     a.ADCAvg0 = -8388607;
     a.ADCAvg1 = 838861;
