@@ -43,6 +43,7 @@ class TMBarGraph;
 class TForm_DUTHiba;
 class TSystemBox;
 class TADCBox;
+class TTestPage;
 class TWindowPart;
 class QWindow;
 
@@ -80,7 +81,6 @@ public:
     void ShowInputValue(double value);
     void ShowRangeAndConnectors();
     void ShowOutputValue();
-    void ApplyBoardAndTypes(uint8_t board, uint8_t inputType, uint8_t outputType);
     void PageControl1Change();
     void CheckFirmware();
     static QString VersionToStr(uint32_t number);
@@ -94,10 +94,6 @@ public:
     void RadioGroup_KimenetTipusaClick();
     void Button_GyariAlapSkalaClick();
 
-    void RadioGroup_MereshatarForceClick();
-    void UpdateChannelStatistics(int channel);
-    void Button_MinMaxTorles0Click();
-    void Button_MinMaxTorles1Click();
     void InputCalibrationStep();
 
     // The text of an id as currently loaded (empty before any load).
@@ -111,13 +107,11 @@ public:
 
     int32_t FPWMValue = 0;
     int32_t FPWMForce = 0;
-    uint8_t FBoardAddress = 0;
     int32_t uOut4mA = 0, uOut20mA = 0, uOut2V = 0, uOut10V = 0;
     int32_t uTypeOfInstrument = 0;
     int32_t FAppliedInstrumentType = 0;
 
     uint32_t FFirmwareVersion = 0;
-    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
     uint8_t FStatusFlags = 0;
     double FInputValue = 0;
     uint8_t FInputRange = 0;
@@ -131,8 +125,6 @@ public:
     int32_t FInCalState = 0;
     bool FInCalNext = false, FInCalBack = false;
 
-    int32_t FMin0 = 0, FMax0 = 0, FPrevAvg0 = 0;
-    int32_t FMin1 = 0, FMax1 = 0, FPrevAvg1 = 0;
 
     // After a refused firmware nothing more is decoded or sent.
     bool FFirmwareRefused = false;
@@ -152,7 +144,7 @@ public:
     TTabSheet* TabSheet_InputCalibration = nullptr;
     TTabSheet* TabSheet_OutputCalibration = nullptr;
     TTabSheet* TabSheet_KimenetEllenorzes = nullptr;
-    TTabSheet* TabSheet_Test = nullptr;
+    std::unique_ptr<TTestPage> Test;
 
     // Settings page: displays
     TMBarGraph* MBarGraph_SkalaSzazalek = nullptr;
@@ -260,36 +252,6 @@ public:
     TButton* Button_OutCheckMean = nullptr;
     TButton* Button_OutCheckMax = nullptr;
 
-    // Test page
-    TRadioGroup* RadioGroup_GainForce = nullptr;
-    TRadioGroup* RadioGroup_GainForceCH = nullptr;
-    TRadioGroup* RadioGroup_DividerForce = nullptr;
-    TRadioGroup* RadioGroup_MereshatarForce = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    QGroupBox* GroupBox5 = nullptr;
-    std::array<TLabel*, 2> Label_Min{}, Label_Max{}, Label_Delta{};
-    std::array<TButton*, 2> Button_MinMaxTorles{};
-    std::array<TMBarGraph*, 2> MBarGraph_Delta{};
-    QGroupBox* GroupBox8 = nullptr;
-    TLabel* Label25 = nullptr;
-    TLabel* Label_BemenoErtek2 = nullptr;
-    TLabel* Label28 = nullptr;
-    TLabel* Label_OutputValue2 = nullptr;
-    TLabel* Label_PWMSzoveg2 = nullptr;
-    TMBarGraph* MBarGraph_PWM2 = nullptr;
-    TLabel* Label_PWMErtek2 = nullptr;
-    TLabel* Label_CalibrationStep = nullptr;
-    TLabel* Label_ErositesCH0 = nullptr;
-    TLabel* Label_ErositesCH1 = nullptr;
-    TLabel* Label_uDivider = nullptr;
-    TLabel* Label_NYAKCime = nullptr;
-    TLabel* Label_uADSamples = nullptr;
-    TLabel* Label_RAM1AdatForras = nullptr;
-    TLabel* Label_RAM2AdatForras = nullptr;
-    TLabel* Label_iTypeOfInstrument = nullptr;
-    TSpeedButton* SpeedButton_HomersekletMinMaxTorlese = nullptr;
-    TSpeedButton* SpeedButton_FRAMTorlesReset = nullptr;
-
     TForm_DUTHiba* Form_DUTHiba = nullptr;
 
 protected:
@@ -301,7 +263,6 @@ private:
     void CreateInputCalibrationPage();
     void CreateOutputCalibrationPage();
     void CreateOutputCheckPage();
-    void CreateTestPage();
     void ResetOutputCalibrationWizard();
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;

@@ -18,6 +18,7 @@
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "SystemBox.h"
+#include "TestPage.h"
 #include "Timer.h"
 #include "TrackBar.h"
 
@@ -38,8 +39,6 @@ constexpr std::pair<uint8_t, TSpeedButton* TForm_Main::*> kCommandButtons[] = {
     {cbStoreInputCalibration, &TForm_Main::SpeedButton_ADCalBeiras},
     {cbWriteOutputCalibration, &TForm_Main::SpeedButton_WriteOutputCalibrationToQM},
     {cbWriteSettings, &TForm_Main::SpeedButton_WriteSettings},
-    {cbEraseFRAM, &TForm_Main::SpeedButton_FRAMTorlesReset},
-    {cbClearTemperatureMinMax, &TForm_Main::SpeedButton_HomersekletMinMaxTorlese},
 };
 
 
@@ -102,10 +101,7 @@ void TForm_Main::SendInstrumentRequest()
     r.PCDay = static_cast<uint8_t>(today.day());
     r.DirectControl =
         PageControl1->ActivePage() == TabSheet_KimenetEllenorzes ? kDirectControlActive : kDirectControlOff;
-    Label_CalibrationStep->SetCaption(Decimal(r.DirectControl));
     r.OutputCheckPercent = OutputCheckPercent(TrackBar_OutCheck->Position());
-    r.GainForce = EncodeGainForce(RadioGroup_GainForce->ItemIndex(), RadioGroup_GainForceCH->ItemIndex());
-    r.DividerForce = EncodeDividerForce(RadioGroup_DividerForce->ItemIndex());
     r.Low3 = Low[2];
     r.High3 = High[2];
     r.Low4 = Low[3];
@@ -124,11 +120,14 @@ void TForm_Main::SendInstrumentRequest()
     r.OutputInitial = ToSingle(FOutputLow);
     r.OutputEnd = ToSingle(FOutputHigh);
     r.OutputError = ToSingle(FOutputError);
-    r.RangeForce = EncodeRangeForce(RadioGroup_MereshatarForce->ItemIndex());
     r.ModbusProtocol = static_cast<uint8_t>(RadioGroup_MODBUSProtocol->ItemIndex());
     r.ModbusParity = static_cast<uint8_t>(RadioGroup_MODBUSParity->ItemIndex());
     r.ModbusBaud = static_cast<uint8_t>(ComboBox_MODBUSBaudRate->ItemIndex());
     r.ModbusAddress = static_cast<uint8_t>(ComboBox_MODBUSAddress->ItemIndex());
+    for (TWindowPart* part : FParts)
+        part->PutRequestFields(r);
+    for (TWindowPart* part : FParts)
+        part->ShowRequest(r);
     PutInstrumentRequest(*MB1, r);
     MB1->MBSendRequest(50);
 }
@@ -165,20 +164,10 @@ void TForm_Main::DecodeInstrumentAnswer()
         FFirmwareVersion = FirmwareVersionNumber(a);
         CheckFirmware(); // decoding goes on after it in both outcomes
 
-        // 2-5: averaged readings for the Test page statistics
-        FADCAvg0 = a.ADCAvg0;
-        UpdateChannelStatistics(0);
-        FADCAvg1 = a.ADCAvg1;
-        UpdateChannelStatistics(1);
-
-        // 6-8: data sources, board id (unused), acknowledge bits
-        Label_RAM1AdatForras->SetCaption(QString::fromUtf8(DataSourceText(a.Ram1Source)));
-        Label_RAM2AdatForras->SetCaption(QString::fromUtf8(DataSourceText(a.Ram2Source)));
+        // 8: acknowledge bits
         HandleAcknowledge(a.AckBits);
 
-        // 9-10: gains, status flags
-        Label_ErositesCH0->SetCaption(Decimal(a.GainCH0));
-        Label_ErositesCH1->SetCaption(Decimal(a.GainCH1));
+        // 10: status flags
         FStatusFlags = a.StatusFlags;
         Image_InputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedInput));
         Image_OutputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedOutput));
@@ -193,14 +182,10 @@ void TForm_Main::DecodeInstrumentAnswer()
         ShowRangeAndConnectors();
 
         // 16-19
-        Label_uADSamples->SetCaption(Decimal(a.uADSamples));
         const double pwm = double(a.PWMValue) / kPWMFullScale;
-        MBarGraph_PWM2->SetMBGValue(pwm);
         MBarGraph_PWM->SetMBGValue(pwm);
         const QString pwmText = FormatFloat(QStringLiteral("## ##0"), a.PWMValue);
-        Label_PWMErtek2->SetCaption(pwmText);
         Label_PWMErtek->SetCaption(pwmText);
-        Label_uDivider->SetCaption(Decimal(a.uDivider));
 
         // 20: stored scale values, output value
         FInputLowRead = a.InputInitial;
@@ -214,7 +199,6 @@ void TForm_Main::DecodeInstrumentAnswer()
         // infinities at its ends.
         MBarGraph_SkalaSzazalek->SetMBGValue(a.ScaleFraction);
         uTypeOfInstrument = a.uTypeOfInstrument;
-        Label_iTypeOfInstrument->SetCaption(Decimal(a.uTypeOfInstrument));
         FModbusProtocol = a.ModbusProtocol;
         FModbusParity = a.ModbusParity;
         FModbusBaud = a.ModbusBaud;
@@ -227,7 +211,6 @@ void TForm_Main::DecodeInstrumentAnswer()
         ApplyInstrumentType();
         if (SpeedButton_ReadSettings->Down())
             ReadBackSettings();
-        ApplyBoardAndTypes(FBoardAddress, FInputType, FOutputType);
     } catch (...) {
         // The steps done so far stand; the rest waits for the next answer.
     }
@@ -247,7 +230,6 @@ void TForm_Main::ShowInputValue(double value)
         }
     } catch (...) {
     }
-    Label_BemenoErtek2->SetCaption(Label_BemenoErtek->Caption());
 }
 
 void TForm_Main::ShowRangeAndConnectors()
@@ -298,13 +280,8 @@ void TForm_Main::ShowOutputValue()
                 u' ' + unit);
     } catch (...) {
     }
-    Label_OutputValue2->SetCaption(Label_OutputValue->Caption());
 }
 
-void TForm_Main::ApplyBoardAndTypes(uint8_t board, uint8_t, uint8_t)
-{
-    Label_NYAKCime->SetCaption(Decimal(board));
-}
 
 // ---- Firmware check -----------------------------------------------------------
 
@@ -357,10 +334,7 @@ void TForm_Main::CheckFirmware()
 
 void TForm_Main::PageControl1Change()
 {
-    RadioGroup_GainForce->SetItemIndex(0);
-    RadioGroup_DividerForce->SetItemIndex(0);
-    RadioGroup_GainForceCH->SetItemIndex(0);
-    RadioGroup_MereshatarForce->SetItemIndex(0);
+    Test->ResetForces();
     TTabSheet* page = PageControl1->ActivePage();
     if (page == TabSheet_Uzemmod) {
         FPWMForce = 0;

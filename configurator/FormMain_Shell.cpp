@@ -8,6 +8,8 @@
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
 #include "SystemBox.h"
+#include "TestPage.h"
+#include "WindowPart.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,9 +38,10 @@ TForm_Main::~TForm_Main() = default;
 void TForm_Main::FormCreate()
 {
     LoadIniSettings();
+    for (TWindowPart* part : FParts)
+        part->SetStartValues();
     FPWMValue = 0;
     FPWMForce = 0;
-    FBoardAddress = 255;
     uOut4mA = 0;
     uOut20mA = 65535;
     uOut2V = 0;
@@ -133,7 +136,7 @@ void TForm_Main::CheckAccessSwitch()
 
 std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
 {
-    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes, TabSheet_Test};
+    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes, Test->Sheet()};
 }
 
 void TForm_Main::ApplyAccessLevel()

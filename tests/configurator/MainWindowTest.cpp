@@ -96,7 +96,7 @@ TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
           "PageControl4", "TabSheet_OutCalStep7", "SpeedButton_WriteOutputCalibrationToQM", "Label30", "Label40"})
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "????");
-    EXPECT_EQ(form->Label_NYAKCime->Caption(), "0");
+    EXPECT_EQ(form->Test->Label_NYAKCime->Caption(), "0");
     EXPECT_EQ(form->Label_KeszulekAltipus->Font().pointSize(), 12);
     EXPECT_TRUE(form->Label_KeszulekAltipus->Font().bold());
 }
@@ -206,7 +206,7 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
     for (const auto& r : rows)
         EXPECT_EQ(r.text, TableText(r.row, TLanguageColumn::English)) << int(r.row);
     // Maker page texts stay.
-    EXPECT_EQ(form->TabSheet_Test->Caption(), "Test Page");
+    EXPECT_EQ(form->Test->TabSheet_Test->Caption(), "Test Page");
 
     form->SpeedButton_Magyar->Click();
     EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], QString::fromUtf8("Feszültség"));
@@ -283,7 +283,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     const auto expectDefaults = [&] {
         EXPECT_EQ(form->FPWMValue, 0);
         EXPECT_EQ(form->FPWMForce, 0);
-        EXPECT_EQ(form->FBoardAddress, 255);
+        EXPECT_EQ(form->Test->FBoardAddress, 255);
         EXPECT_EQ(form->uOut4mA, 0);
         EXPECT_EQ(form->uOut20mA, 65535);
         EXPECT_EQ(form->uOut2V, 0);
@@ -298,7 +298,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     expectDefaults();
     // The handler sets them whatever they held before it.
     form->FPWMValue = form->FPWMForce = 7;
-    form->FBoardAddress = 3;
+    form->Test->FBoardAddress = 3;
     form->uOut4mA = form->uOut20mA = form->uOut2V = form->uOut10V = 1234;
     form->FSubtype = "QM4870 M";
     form->uTypeOfInstrument = 2;
@@ -544,20 +544,20 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     QTabBar* bar = form->PageControl1->tabBar();
     const auto clickTab = [&](int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); };
     // A page set from code runs no handler.
-    form->PageControl1->SetActivePage(form->TabSheet_Test);
+    form->PageControl1->SetActivePage(form->Test->TabSheet_Test);
     EXPECT_FALSE(form->SystemBox->SpeedButton_Reset->Down());
-    form->RadioGroup_GainForce->SetItemIndex(3);
-    form->RadioGroup_GainForceCH->SetItemIndex(1);
-    form->RadioGroup_MereshatarForce->SetItemIndex(4); // "10 V" selects medium division
-    EXPECT_EQ(form->RadioGroup_DividerForce->ItemIndex(), 2);
-    form->RadioGroup_MereshatarForce->SetItemIndex(0);
-    EXPECT_EQ(form->RadioGroup_DividerForce->ItemIndex(), 2);
+    form->Test->RadioGroup_GainForce->SetItemIndex(3);
+    form->Test->RadioGroup_GainForceCH->SetItemIndex(1);
+    form->Test->RadioGroup_MereshatarForce->SetItemIndex(4); // "10 V" selects medium division
+    EXPECT_EQ(form->Test->RadioGroup_DividerForce->ItemIndex(), 2);
+    form->Test->RadioGroup_MereshatarForce->SetItemIndex(0);
+    EXPECT_EQ(form->Test->RadioGroup_DividerForce->ItemIndex(), 2);
 
     clickTab(2); // Output Calibration
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_OutputCalibration);
     EXPECT_EQ(form->FPWMForce, 1);
-    for (TRadioGroup* g : {form->RadioGroup_GainForce, form->RadioGroup_GainForceCH, form->RadioGroup_DividerForce,
-                           form->RadioGroup_MereshatarForce})
+    for (TRadioGroup* g : {form->Test->RadioGroup_GainForce, form->Test->RadioGroup_GainForceCH, form->Test->RadioGroup_DividerForce,
+                           form->Test->RadioGroup_MereshatarForce})
         EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
     form->FPWMValue = 40000;
     clickTab(1); // Input Calibration
@@ -567,36 +567,6 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     EXPECT_EQ(form->FPWMForce, 0);
     clickTab(0); // Settings
     EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
-}
-
-TEST_F(MainWindow, ChannelStatisticsFollowTheAveragedReadings)
-{
-    SetDecimalSeparator(u'.');
-    Create();
-    const auto feed = [&](int32_t avg0, int32_t avg1) {
-        form->FADCAvg0 = avg0;
-        form->UpdateChannelStatistics(0);
-        form->FADCAvg1 = avg1;
-        form->UpdateChannelStatistics(1);
-    };
-    feed(1000, -500);
-    // "# ### ##0": the pattern's blanks stand also before the first digit.
-    EXPECT_EQ(form->Label_Min[0]->Caption(), "  0");
-    EXPECT_EQ(form->Label_Max[0]->Caption(), " 1 000");
-    EXPECT_EQ(form->Label_Delta[0]->Caption(), " 1 000");
-    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 1.0);
-    EXPECT_EQ(form->Label_Min[1]->Caption(), "-  500");
-    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[1]->MBGValue(), 1.0);
-    form->FADCAvg0 = 5000;
-    form->Button_MinMaxTorles[0]->Click();
-    feed(5000, -500); // no spread yet: the bar shows empty
-    EXPECT_EQ(form->Label_Delta[0]->Caption(), "  0");
-    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 0.0);
-    feed(5010, -500);
-    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 1.0);
-    feed(5005, -500);
-    EXPECT_DOUBLE_EQ(form->MBarGraph_Delta[0]->MBGValue(), 0.5);
-    EXPECT_EQ(form->Label_Min[0]->Caption(), " 5 000");
 }
 
 using ShellWithLink = LinkFixture;

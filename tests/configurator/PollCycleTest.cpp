@@ -67,7 +67,7 @@ TEST_F(PollCycle, FirstRequestCarriesTheDesignValuesAndEveryRequestIsCommandOne)
     const TInstrumentRequest first = RequestAt(0);
     EXPECT_TRUE(first == expected);
     EXPECT_EQ(InstrumentRequestToBytes(first), InstrumentRequestToBytes(expected));
-    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "0");
+    EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "0");
 }
 
 TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
@@ -81,23 +81,23 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->SystemBox->Label_MertHomersekletMin->Caption(), "18.5");
     EXPECT_EQ(form->SystemBox->Label_MertHomersekletMax->Caption(), "31.0");
     EXPECT_EQ(form->Label_BemenoErtek->Caption(), "12.500 mA");
-    EXPECT_EQ(form->Label_BemenoErtek2->Caption(), "12.500 mA");
+    EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "12.500 mA");
     EXPECT_EQ(form->Label_Input->Caption(), "-25 mA ... +25 mA");
     EXPECT_EQ(form->Label_InputSignalPlus->Caption(), "IN+: terminal 8 (Iin)");
     EXPECT_TRUE(Shown(form->Image_78));
     EXPECT_FALSE(Shown(form->Image_79));
     EXPECT_FALSE(Shown(form->Image_710));
     EXPECT_EQ(form->Label_OutputValue->Caption(), "12.000 mA");
-    EXPECT_EQ(form->Label_OutputValue2->Caption(), "12.000 mA");
+    EXPECT_EQ(form->Test->Label_OutputValue2->Caption(), "12.000 mA");
     EXPECT_EQ(form->Label_Output->Caption(), "0 ... +22 mA");
     EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "0");
     EXPECT_EQ(form->Label_PWMErtek->Caption(), "32 768");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "4 194 303");
     EXPECT_EQ(form->ADCBox->Label_ADErtek2->Caption(), "-0 012 345");
-    EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
-    EXPECT_EQ(form->Label_NYAKCime->Caption(), "255");
-    EXPECT_EQ(form->Label_ErositesCH1->Caption(), "2");
+    EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
+    EXPECT_EQ(form->Test->Label_NYAKCime->Caption(), "255");
+    EXPECT_EQ(form->Test->Label_ErositesCH1->Caption(), "2");
     EXPECT_TRUE(Shown(form->Image_InputCalibrationOK));
     EXPECT_TRUE(Shown(form->Image_OutputCalibrationOK));
     for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
@@ -122,9 +122,9 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_FALSE(Shown(form->Image_InputCalibrationOK));
              EXPECT_FALSE(Shown(form->Image_OutputCalibrationOK));
              EXPECT_EQ(form->Label_BemenoErtek->Caption(), "Uncalibrated!");
-             EXPECT_EQ(form->Label_BemenoErtek2->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Label_OutputValue->Caption(), "Uncalibrated!");
-             EXPECT_EQ(form->Label_OutputValue2->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Test->Label_OutputValue2->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Label_Input->Caption(), "-2.5 V ... +2.5 V");
              EXPECT_TRUE(Shown(form->Image_79));
          }},
@@ -156,26 +156,26 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              a.ScaleFraction = 1.5f;
          },
          [&] {
-             EXPECT_EQ(form->Label_ErositesCH0->Caption(), "3");
-             EXPECT_EQ(form->Label_ErositesCH1->Caption(), "4");
-             EXPECT_EQ(form->Label_uDivider->Caption(), "2");
-             EXPECT_EQ(form->Label_uADSamples->Caption(), "1234");
+             EXPECT_EQ(form->Test->Label_ErositesCH0->Caption(), "3");
+             EXPECT_EQ(form->Test->Label_ErositesCH1->Caption(), "4");
+             EXPECT_EQ(form->Test->Label_uDivider->Caption(), "2");
+             EXPECT_EQ(form->Test->Label_uADSamples->Caption(), "1234");
              EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "17");
              EXPECT_EQ(form->Label_PWMErtek->Caption(), " 5");
-             EXPECT_EQ(form->Label_PWMErtek2->Caption(), " 5");
-             EXPECT_DOUBLE_EQ(form->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
-             EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), QString::fromUtf8("RAM 1. terület"));
-             EXPECT_EQ(form->Label_RAM2AdatForras->Caption(), QString::fromUtf8("GYÁRI ALAPADATOK"));
+             EXPECT_EQ(form->Test->Label_PWMErtek2->Caption(), " 5");
+             EXPECT_DOUBLE_EQ(form->Test->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
+             EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), QString::fromUtf8("RAM 1. terület"));
+             EXPECT_EQ(form->Test->Label_RAM2AdatForras->Caption(), QString::fromUtf8("GYÁRI ALAPADATOK"));
              EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt->Caption(), "-8 388 607");
              EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt2->Caption(), "0 838 861");
-             EXPECT_EQ(form->FADCAvg0, -8388607);
-             EXPECT_EQ(form->FADCAvg1, 838861);
+             EXPECT_EQ(form->Test->FADCAvg0, -8388607);
+             EXPECT_EQ(form->Test->FADCAvg1, 838861);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_ADSzurt->MBGValue(), -1.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2->MBGValue(), -12345.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 1.5); // drawn full
-             EXPECT_EQ(form->Label_iTypeOfInstrument->Caption(), "0");
+             EXPECT_EQ(form->Test->Label_iTypeOfInstrument->Caption(), "0");
          }},
         {"millivolt range, voltage output",
          [](TInstrumentAnswer& a) {
@@ -258,14 +258,14 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     EXPECT_EQ(form->Label_Input->Caption(), "????");
     EXPECT_EQ(form->Label_BemenoErtek->Caption(), "????");
     EXPECT_FALSE(form->Image_78->isHidden() && form->Image_79->isHidden() && form->Image_710->isHidden() == false);
-    EXPECT_EQ(form->Label_RAM1AdatForras->Caption(), "????");
+    EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "-2147 483 648");
     // The next extreme reading in the other direction: a spread beyond 32 bits
     // (the first group of the pattern takes the extra digits).
     a.ADCAvg0 = std::numeric_limits<int32_t>::max();
     Answer(a);
-    EXPECT_EQ(form->Label_Delta[0]->Caption(), "4294 967 295");
+    EXPECT_EQ(form->Test->Label_Delta[0]->Caption(), "4294 967 295");
 
     // Short and partial answers keep the cycle going.
     const qm4870sim::Bytes full = qm4870sim::AnswerBytes(DefaultAnswer());
@@ -299,10 +299,10 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     // button sits elsewhere and keeps its state. Without acknowledges both
     // bits repeat in every request.
     sim().SetAcknowledgeCommands(false);
-    form->SpeedButton_HomersekletMinMaxTorlese->Click();
-    form->SpeedButton_FRAMTorlesReset->Click();
+    form->Test->SpeedButton_HomersekletMinMaxTorlese->Click();
+    form->Test->SpeedButton_FRAMTorlesReset->Click();
     form->SystemBox->SpeedButton_Reset->Click();
-    EXPECT_FALSE(form->SpeedButton_HomersekletMinMaxTorlese->Down());
+    EXPECT_FALSE(form->Test->SpeedButton_HomersekletMinMaxTorlese->Down());
     AwaitFreshDecode();
     EXPECT_EQ(LastRequest().CommandBits, cbEraseFRAM | cbRestart);
 
@@ -310,11 +310,11 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
     TInstrumentAnswer a = DefaultAnswer();
     a.AckBits = cbClearTemperatureMinMax | 0x01 | 0x04;
     Answer(a);
-    EXPECT_TRUE(form->SpeedButton_FRAMTorlesReset->Down());
+    EXPECT_TRUE(form->Test->SpeedButton_FRAMTorlesReset->Down());
     EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
     a.AckBits = cbEraseFRAM;
     Answer(a);
-    EXPECT_FALSE(form->SpeedButton_FRAMTorlesReset->Down());
+    EXPECT_FALSE(form->Test->SpeedButton_FRAMTorlesReset->Down());
     EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
 
     // A settings acknowledge while the write button is up neither presses the
@@ -346,23 +346,23 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     clickTab(form->TabSheet_KimenetEllenorzes);
     TInstrumentRequest r = next();
     EXPECT_EQ(r.DirectControl, 255);
-    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "255");
+    EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "255");
     EXPECT_EQ(r.OutputCheckPercent, 35);
     EXPECT_EQ(r.PWMForce, 0);
 
     clickTab(form->TabSheet_InputCalibration);
     r = next();
     EXPECT_EQ(r.DirectControl, 0);
-    EXPECT_EQ(form->Label_CalibrationStep->Caption(), "0");
+    EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "0");
     EXPECT_EQ(r.PWMForce, 1); // no PWM value yet
 
-    clickTab(form->TabSheet_Test);
-    form->RadioGroup_GainForceCH->SetItemIndex(1);
+    clickTab(form->Test->TabSheet_Test);
+    form->Test->RadioGroup_GainForceCH->SetItemIndex(1);
     r = next();
     EXPECT_EQ(r.GainForce, 0x40); // no gain forced, channel CH1
-    form->RadioGroup_GainForce->SetItemIndex(6);
-    form->RadioGroup_MereshatarForce->SetItemIndex(7);
-    form->RadioGroup_DividerForce->SetItemIndex(3);
+    form->Test->RadioGroup_GainForce->SetItemIndex(6);
+    form->Test->RadioGroup_MereshatarForce->SetItemIndex(7);
+    form->Test->RadioGroup_DividerForce->SetItemIndex(3);
     for (int i = 0; i < 7; ++i) {
         form->Low[std::size_t(i)] = -1000 * (i + 1);
         form->High[std::size_t(i)] = 1000 * (i + 1) + 7;
@@ -522,7 +522,7 @@ TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
     Answer(a);
     EXPECT_EQ(boxes(), std::tuple(false, false, false));
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 M" + maker);
-    EXPECT_EQ(form->Label_iTypeOfInstrument->Caption(), "2");
+    EXPECT_EQ(form->Test->Label_iTypeOfInstrument->Caption(), "2");
     // Only a change applies, except after each opening of the port.
     form->GroupBox_MODBUSOutputSettings->setVisible(true);
     AwaitFreshDecode();

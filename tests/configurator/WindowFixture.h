@@ -6,6 +6,7 @@
 #include "FormMain.h"
 #include "ADCBox.h"
 #include "SystemBox.h"
+#include "TestPage.h"
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"

@@ -383,12 +383,12 @@ TEST_F(WindowLayout, Fonts)
     EXPECT_EQ(form->Label_KeszulekAltipus->Alignment(), taCenter);
     EXPECT_EQ(form->Label_InputCalibration1->Alignment(), taCenter);
     EXPECT_FALSE(form->Label_InputCalibration1->AutoSize());
-    EXPECT_EQ(form->Label_BemenoErtek2->Alignment(), taCenter);
-    EXPECT_EQ(form->Label_OutputValue2->Alignment(), taCenter);
+    EXPECT_EQ(form->Test->Label_BemenoErtek2->Alignment(), taCenter);
+    EXPECT_EQ(form->Test->Label_OutputValue2->Alignment(), taCenter);
     EXPECT_EQ(form->Label_OutputCheckPercent->Alignment(), taCenter);
     EXPECT_EQ(form->Label_BeallitottPWM->Alignment(), taCenter);
-    for (TLabel* l : {form->Label_Min[0], form->Label_Max[0], form->Label_Delta[0], form->Label_Min[1],
-                      form->Label_Max[1], form->Label_Delta[1]})
+    for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0], form->Test->Label_Min[1],
+                      form->Test->Label_Max[1], form->Test->Label_Delta[1]})
         EXPECT_EQ(l->Alignment(), taRightJustify) << l->objectName().toStdString();
     EXPECT_EQ(form->ListBox_InputCalibrated->ItemHeight(), 16);
 }
@@ -476,7 +476,7 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
     for (TTabSheet* t : {form->TabSheet_InputCalibration, form->TabSheet_OutputCalibration,
-                         form->TabSheet_KimenetEllenorzes, form->TabSheet_Test})
+                         form->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
     EXPECT_TRUE(form->TabSheet_Uzemmod->TabVisible());
     EXPECT_EQ(form->PageControl_InputCalibration->PageCount(), 1);
@@ -586,8 +586,8 @@ TEST_F(WindowLayout, TextsFitWithTheDesignFace)
         ASSERT_NE(caption, nullptr);
         ASSERT_EQ(QFontInfo(caption->Font()).family(), "Liberation Sans");
         for (double value : {0.0, 9999999.0}) {
-            form->Label_Delta[ch]->SetCaption(FormatFloat(QStringLiteral("0 000 000"), value));
-            EXPECT_LT(caption->geometry().right(), form->Label_Delta[ch]->geometry().left()) << ch << " " << value;
+            form->Test->Label_Delta[ch]->SetCaption(FormatFloat(QStringLiteral("0 000 000"), value));
+            EXPECT_LT(caption->geometry().right(), form->Test->Label_Delta[ch]->geometry().left()) << ch << " " << value;
         }
     }
 
