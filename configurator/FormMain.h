@@ -44,6 +44,7 @@ class TForm_DUTHiba;
 class TSystemBox;
 class TADCBox;
 class TTestPage;
+class TOutputCheckPage;
 class TWindowPart;
 class QWindow;
 
@@ -143,7 +144,7 @@ public:
     TTabSheet* TabSheet_Uzemmod = nullptr;
     TTabSheet* TabSheet_InputCalibration = nullptr;
     TTabSheet* TabSheet_OutputCalibration = nullptr;
-    TTabSheet* TabSheet_KimenetEllenorzes = nullptr;
+    std::unique_ptr<TOutputCheckPage> OutputCheck;
     std::unique_ptr<TTestPage> Test;
 
     // Settings page: displays
@@ -242,16 +243,6 @@ public:
     std::array<TButton*, 10> PWMStepButton{}; // Button1 .. Button10
     TMBarGraph* MBarGraph_OutputCalibration = nullptr;
 
-    // Output check page
-    TLabel* Label_PWMSzoveg = nullptr;
-    TMBarGraph* MBarGraph_PWM = nullptr;
-    TLabel* Label_PWMErtek = nullptr;
-    TLabel* Label_OutputCheckPercent = nullptr;
-    TTrackBar* TrackBar_OutCheck = nullptr;
-    TButton* Button_OutCheckMin = nullptr;
-    TButton* Button_OutCheckMean = nullptr;
-    TButton* Button_OutCheckMax = nullptr;
-
     TForm_DUTHiba* Form_DUTHiba = nullptr;
 
 protected:
@@ -262,7 +253,6 @@ private:
     void CreateSettingsPage();
     void CreateInputCalibrationPage();
     void CreateOutputCalibrationPage();
-    void CreateOutputCheckPage();
     void ResetOutputCalibrationWizard();
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;

@@ -4,6 +4,7 @@
 
 #include "ADCBox.h"
 #include "FormControls.h"
+#include "OutputCheckPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
 
@@ -77,18 +78,18 @@ void TForm_Main::CreateControls()
     TabSheet_InputCalibration = MakeSheet(PageControl1, "TabSheet_InputCalibration", QStringLiteral("Input Calibration"));
     TabSheet_OutputCalibration =
         MakeSheet(PageControl1, "TabSheet_OutputCalibration", QStringLiteral("Output Calibration"));
-    TabSheet_KimenetEllenorzes = MakeSheet(PageControl1, "TabSheet_KimenetEllenorzes", QStringLiteral("Output Check"));
+    OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1);
     Test = std::make_unique<TTestPage>(PageControl1);
     for (TTabSheet* t : MakerTabs())
         t->SetTabVisible(false);
     PageControl1->SetActivePage(TabSheet_Uzemmod);
     PageControl1->setVisible(false);
     PageControl1->OnChange = [this] { PageControl1Change(); };
+    FParts.push_back(OutputCheck.get());
     FParts.push_back(Test.get());
     CreateSettingsPage();
     CreateInputCalibrationPage();
     CreateOutputCalibrationPage();
-    CreateOutputCheckPage();
 
     SpeedButton_Angol = MakeSpeedButton(this, "SpeedButton_Angol", 8, 498, 57, 25, QStringLiteral("English"), 30,
                                         false, true);
@@ -339,31 +340,6 @@ void TForm_Main::CreateOutputCalibrationPage()
     MBarGraph_OutputCalibration = MakeBar(GroupBox_PWM, "MBarGraph_OutputCalibration", {8, 48, 473, 33},
                                           modeUnsigned, 0.0, TColor(0x0080FF));
     MBarGraph_OutputCalibration->SetVisible(false);
-}
-
-void TForm_Main::CreateOutputCheckPage()
-{
-    QWidget* page = TabSheet_KimenetEllenorzes;
-    Label_PWMSzoveg = MakeLabel(page, "Label_PWMSzoveg", 16, 28, QStringLiteral("PWM:"));
-    MBarGraph_PWM = MakeBar(page, "MBarGraph_PWM", {56, 24, 577, 17}, modeUnsigned, 0.0);
-    Label_PWMErtek = MakeLabel(page, "Label_PWMErtek", 648, 28, QStringLiteral("00 000"));
-    Label_OutputCheckPercent =
-        MakeFixedLabel(page, "Label_OutputCheckPercent", 240, 80, 249, 24, QStringLiteral("0 %"), taCenter);
-    Label_OutputCheckPercent->SetFont(ArialFont(12, true));
-    TrackBar_OutCheck = Named(new TTrackBar(page), "TrackBar_OutCheck");
-    TrackBar_OutCheck->setGeometry(56, 112, 617, 33);
-    TrackBar_OutCheck->SetRange(0, 20);
-    TrackBar_OutCheck->SetPosition(0);
-    TrackBar_OutCheck->OnChange = [this] {
-        Label_OutputCheckPercent->SetCaption(QString::number(TrackBar_OutCheck->Position() * 5) +
-                                             QStringLiteral(" %"));
-    };
-    Button_OutCheckMin = MakeButton(page, "Button_OutCheckMin", 56, 152, 75, 25, QStringLiteral("0 %"));
-    Button_OutCheckMean = MakeButton(page, "Button_OutCheckMean", 327, 152, 75, 25, QStringLiteral("50 %"));
-    Button_OutCheckMax = MakeButton(page, "Button_OutCheckMax", 598, 152, 75, 25, QStringLiteral("100 %"));
-    Button_OutCheckMin->OnClick = [this] { TrackBar_OutCheck->SetPosition(0); };
-    Button_OutCheckMean->OnClick = [this] { TrackBar_OutCheck->SetPosition(10); };
-    Button_OutCheckMax->OnClick = [this] { TrackBar_OutCheck->SetPosition(20); };
 }
 
 void TForm_Main::ResetOutputCalibrationWizard()

@@ -17,6 +17,7 @@
 #include "PageControl.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+#include "OutputCheckPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
 #include "Timer.h"
@@ -99,9 +100,6 @@ void TForm_Main::SendInstrumentRequest()
     r.PCYear = static_cast<uint16_t>(today.year());
     r.PCMonth = static_cast<uint8_t>(today.month());
     r.PCDay = static_cast<uint8_t>(today.day());
-    r.DirectControl =
-        PageControl1->ActivePage() == TabSheet_KimenetEllenorzes ? kDirectControlActive : kDirectControlOff;
-    r.OutputCheckPercent = OutputCheckPercent(TrackBar_OutCheck->Position());
     r.Low3 = Low[2];
     r.High3 = High[2];
     r.Low4 = Low[3];
@@ -182,10 +180,6 @@ void TForm_Main::DecodeInstrumentAnswer()
         ShowRangeAndConnectors();
 
         // 16-19
-        const double pwm = double(a.PWMValue) / kPWMFullScale;
-        MBarGraph_PWM->SetMBGValue(pwm);
-        const QString pwmText = FormatFloat(QStringLiteral("## ##0"), a.PWMValue);
-        Label_PWMErtek->SetCaption(pwmText);
 
         // 20: stored scale values, output value
         FInputLowRead = a.InputInitial;
@@ -350,7 +344,7 @@ void TForm_Main::PageControl1Change()
         InputCalibrationStep();
     } else if (page == TabSheet_OutputCalibration) {
         FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
-    } else if (page == TabSheet_KimenetEllenorzes) {
+    } else if (page == OutputCheck->Sheet()) {
         FPWMForce = 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
+#include "OutputCheckPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
 #include "WindowPart.h"
@@ -136,7 +137,7 @@ void TForm_Main::CheckAccessSwitch()
 
 std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
 {
-    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, TabSheet_KimenetEllenorzes, Test->Sheet()};
+    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, OutputCheck->Sheet(), Test->Sheet()};
 }
 
 void TForm_Main::ApplyAccessLevel()

@@ -92,7 +92,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Label_Output->Caption(), "0 ... +22 mA");
     EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "0");
-    EXPECT_EQ(form->Label_PWMErtek->Caption(), "32 768");
+    EXPECT_EQ(form->OutputCheck->Label_PWMErtek->Caption(), "32 768");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "4 194 303");
     EXPECT_EQ(form->ADCBox->Label_ADErtek2->Caption(), "-0 012 345");
     EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
@@ -104,7 +104,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
                       form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
         EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
     EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
-    EXPECT_DOUBLE_EQ(form->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
+    EXPECT_DOUBLE_EQ(form->OutputCheck->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
 
     // Variations of one answer and what they change.
     struct Case {
@@ -161,7 +161,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_EQ(form->Test->Label_uDivider->Caption(), "2");
              EXPECT_EQ(form->Test->Label_uADSamples->Caption(), "1234");
              EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "17");
-             EXPECT_EQ(form->Label_PWMErtek->Caption(), " 5");
+             EXPECT_EQ(form->OutputCheck->Label_PWMErtek->Caption(), " 5");
              EXPECT_EQ(form->Test->Label_PWMErtek2->Caption(), " 5");
              EXPECT_DOUBLE_EQ(form->Test->MBarGraph_PWM2->MBGValue(), 5.0 / 65535.0);
              EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), QString::fromUtf8("RAM 1. terület"));
@@ -342,8 +342,8 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
         return LastRequest();
     };
 
-    form->TrackBar_OutCheck->SetPosition(7);
-    clickTab(form->TabSheet_KimenetEllenorzes);
+    form->OutputCheck->TrackBar_OutCheck->SetPosition(7);
+    clickTab(form->OutputCheck->TabSheet_KimenetEllenorzes);
     TInstrumentRequest r = next();
     EXPECT_EQ(r.DirectControl, 255);
     EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "255");

@@ -385,7 +385,7 @@ TEST_F(WindowLayout, Fonts)
     EXPECT_FALSE(form->Label_InputCalibration1->AutoSize());
     EXPECT_EQ(form->Test->Label_BemenoErtek2->Alignment(), taCenter);
     EXPECT_EQ(form->Test->Label_OutputValue2->Alignment(), taCenter);
-    EXPECT_EQ(form->Label_OutputCheckPercent->Alignment(), taCenter);
+    EXPECT_EQ(form->OutputCheck->Label_OutputCheckPercent->Alignment(), taCenter);
     EXPECT_EQ(form->Label_BeallitottPWM->Alignment(), taCenter);
     for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0], form->Test->Label_Min[1],
                       form->Test->Label_Max[1], form->Test->Label_Delta[1]})
@@ -453,9 +453,9 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_EQ(form->TrackBar_PWM->Max(), 100);
     EXPECT_EQ(form->TrackBar_PWM->PageSize(), 10);
     EXPECT_EQ(form->TrackBar_PWM->Position(), 0);
-    EXPECT_EQ(form->TrackBar_OutCheck->Min(), 0);
-    EXPECT_EQ(form->TrackBar_OutCheck->Max(), 20);
-    EXPECT_EQ(form->TrackBar_OutCheck->Position(), 0);
+    EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Min(), 0);
+    EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Max(), 20);
+    EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Position(), 0);
 
     TComboBox* baud = form->ComboBox_MODBUSBaudRate;
     ASSERT_EQ(baud->Count(), 6);
@@ -476,7 +476,7 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
     for (TTabSheet* t : {form->TabSheet_InputCalibration, form->TabSheet_OutputCalibration,
-                         form->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
+                         form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
     EXPECT_TRUE(form->TabSheet_Uzemmod->TabVisible());
     EXPECT_EQ(form->PageControl_InputCalibration->PageCount(), 1);
