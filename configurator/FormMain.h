@@ -45,6 +45,7 @@ class TSystemBox;
 class TADCBox;
 class TTestPage;
 class TOutputCheckPage;
+class TOutputCalibrationPage;
 class TWindowPart;
 class QWindow;
 
@@ -106,9 +107,6 @@ public:
     QString GsSelectedLanguage;
     QString FMakerSwitch; // read from the settings file, upper case
 
-    int32_t FPWMValue = 0;
-    int32_t FPWMForce = 0;
-    int32_t uOut4mA = 0, uOut20mA = 0, uOut2V = 0, uOut10V = 0;
     int32_t uTypeOfInstrument = 0;
     int32_t FAppliedInstrumentType = 0;
 
@@ -143,7 +141,7 @@ public:
     // Pages
     TTabSheet* TabSheet_Uzemmod = nullptr;
     TTabSheet* TabSheet_InputCalibration = nullptr;
-    TTabSheet* TabSheet_OutputCalibration = nullptr;
+    std::unique_ptr<TOutputCalibrationPage> OutputCalibration;
     std::unique_ptr<TOutputCheckPage> OutputCheck;
     std::unique_ptr<TTestPage> Test;
 
@@ -213,35 +211,6 @@ public:
     TSpeedButton* SpeedButton_ADCalBeiras = nullptr;
     TTimer* Timer_InCal = nullptr;
 
-    // Output calibration page
-    TLabel* Label67 = nullptr;
-    TSpeedButton* SpeedButton_OutputCalibrationBack = nullptr;
-    TSpeedButton* SpeedButton_OutputCalibrationNext = nullptr;
-    TImage* Image_OutputCalibrationOK = nullptr;
-    TListBox* ListBox_OutputCalibrated = nullptr;
-    TPageControl* PageControl4 = nullptr;
-    std::array<TTabSheet*, 7> TabSheet_OutCalStep{};
-    std::array<TLabel*, 7> OutCalStepTitle{}; // Label63, 70, 71, 73, 74, 72, 29
-    TImage* Image24 = nullptr;
-    TImage* Image25 = nullptr;
-    TImage* Image26 = nullptr;
-    TImage* Image27 = nullptr;
-    TSpeedButton* SpeedButton_Test4mA = nullptr;
-    TSpeedButton* SpeedButton_Test12mA = nullptr;
-    TSpeedButton* SpeedButton_Test20mA = nullptr;
-    TSpeedButton* SpeedButton_Test2V = nullptr;
-    TSpeedButton* SpeedButton_Test6V = nullptr;
-    TSpeedButton* SpeedButton_Test10V = nullptr;
-    TSpeedButton* SpeedButton_WriteOutputCalibrationToQM = nullptr;
-    QGroupBox* GroupBox_PWM = nullptr;
-    TLabel* Label_BeallitottPWM = nullptr;
-    QGroupBox* GroupBox_PWMErtekValtoztatas = nullptr;
-    TTrackBar* TrackBar_PWM = nullptr;
-    TButton* Button_Out0 = nullptr;
-    TButton* Button_OutVegertek = nullptr;
-    TButton* Button_Out50Percents = nullptr;
-    std::array<TButton*, 10> PWMStepButton{}; // Button1 .. Button10
-    TMBarGraph* MBarGraph_OutputCalibration = nullptr;
 
     TForm_DUTHiba* Form_DUTHiba = nullptr;
 
@@ -252,8 +221,6 @@ private:
     void CreateControls();
     void CreateSettingsPage();
     void CreateInputCalibrationPage();
-    void CreateOutputCalibrationPage();
-    void ResetOutputCalibrationWizard();
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;
     void FocusWindowChanged(QWindow* window);

@@ -17,6 +17,7 @@
 #include "PageControl.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+#include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
@@ -38,7 +39,6 @@ QString Decimal(uint64_t v) { return QString::number(v); }
 // the order an answer's acknowledge bits release them.
 constexpr std::pair<uint8_t, TSpeedButton* TForm_Main::*> kCommandButtons[] = {
     {cbStoreInputCalibration, &TForm_Main::SpeedButton_ADCalBeiras},
-    {cbWriteOutputCalibration, &TForm_Main::SpeedButton_WriteOutputCalibrationToQM},
     {cbWriteSettings, &TForm_Main::SpeedButton_WriteSettings},
 };
 
@@ -86,16 +86,11 @@ void TForm_Main::SendInstrumentRequest()
 {
     MB1->SetMBMasterCommandToSlave(1);
     TInstrumentRequest r;
-    r.PWMForce = LowWord(FPWMForce);
     r.CommandBits = CommandBitsNow();
     r.Low1 = Low[0];
     r.High1 = High[0];
     r.Low2 = Low[1];
     r.High2 = High[1];
-    r.uOut4mA = LowWord(uOut4mA);
-    r.uOut20mA = LowWord(uOut20mA);
-    r.uOut2V = LowWord(uOut2V);
-    r.uOut10V = LowWord(uOut10V);
     const QDate today = QDate::currentDate();
     r.PCYear = static_cast<uint16_t>(today.year());
     r.PCMonth = static_cast<uint8_t>(today.month());
@@ -168,7 +163,6 @@ void TForm_Main::DecodeInstrumentAnswer()
         // 10: status flags
         FStatusFlags = a.StatusFlags;
         Image_InputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedInput));
-        Image_OutputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedOutput));
 
         // 11: input value, range and types
         FInputValue = a.InputValue;
@@ -331,10 +325,10 @@ void TForm_Main::PageControl1Change()
     Test->ResetForces();
     TTabSheet* page = PageControl1->ActivePage();
     if (page == TabSheet_Uzemmod) {
-        FPWMForce = 0;
+        OutputCalibration->ReleaseOutput();
         SystemBox->SpeedButton_Reset->SetDown(true);
     } else if (page == TabSheet_InputCalibration) {
-        FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
+        OutputCalibration->DriveOutput();
         SpeedButton_ADCalBeiras->setVisible(false);
         ListBox_InputCalibrated->Clear();
         FInCalState = 10;
@@ -342,9 +336,9 @@ void TForm_Main::PageControl1Change()
         Timer_InCal->SetInterval(100);
         Timer_InCal->SetEnabled(true);
         InputCalibrationStep();
-    } else if (page == TabSheet_OutputCalibration) {
-        FPWMForce = FPWMValue > 0 ? FPWMValue : 1;
+    } else if (page == OutputCalibration->Sheet()) {
+        OutputCalibration->DriveOutput();
     } else if (page == OutputCheck->Sheet()) {
-        FPWMForce = 0;
+        OutputCalibration->ReleaseOutput();
     }
 }

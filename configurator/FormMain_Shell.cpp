@@ -7,6 +7,7 @@
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
+#include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
@@ -41,13 +42,6 @@ void TForm_Main::FormCreate()
     LoadIniSettings();
     for (TWindowPart* part : FParts)
         part->SetStartValues();
-    FPWMValue = 0;
-    FPWMForce = 0;
-    uOut4mA = 0;
-    uOut20mA = 65535;
-    uOut2V = 0;
-    uOut10V = 65535;
-    ResetOutputCalibrationWizard();
     FSubtype = QStringLiteral("QM4870 V");
     uTypeOfInstrument = -1;
 }
@@ -137,7 +131,7 @@ void TForm_Main::CheckAccessSwitch()
 
 std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
 {
-    return {TabSheet_InputCalibration, TabSheet_OutputCalibration, OutputCheck->Sheet(), Test->Sheet()};
+    return {TabSheet_InputCalibration, OutputCalibration->Sheet(), OutputCheck->Sheet(), Test->Sheet()};
 }
 
 void TForm_Main::ApplyAccessLevel()

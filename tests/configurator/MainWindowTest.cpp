@@ -281,31 +281,31 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     EXPECT_FALSE(form->TabSheet_InputCalibration->TabVisible());
     EXPECT_TRUE(form->ADCBox->GroupBox_ADCs->isHidden());
     const auto expectDefaults = [&] {
-        EXPECT_EQ(form->FPWMValue, 0);
-        EXPECT_EQ(form->FPWMForce, 0);
+        EXPECT_EQ(form->OutputCalibration->FPWMValue, 0);
+        EXPECT_EQ(form->OutputCalibration->FPWMForce, 0);
         EXPECT_EQ(form->Test->FBoardAddress, 255);
-        EXPECT_EQ(form->uOut4mA, 0);
-        EXPECT_EQ(form->uOut20mA, 65535);
-        EXPECT_EQ(form->uOut2V, 0);
-        EXPECT_EQ(form->uOut10V, 65535);
+        EXPECT_EQ(form->OutputCalibration->uOut4mA, 0);
+        EXPECT_EQ(form->OutputCalibration->uOut20mA, 65535);
+        EXPECT_EQ(form->OutputCalibration->uOut2V, 0);
+        EXPECT_EQ(form->OutputCalibration->uOut10V, 65535);
         EXPECT_EQ(form->FSubtype, "QM4870 V");
         EXPECT_EQ(form->uTypeOfInstrument, -1);
-        EXPECT_EQ(form->PageControl4->ActivePage(), form->TabSheet_OutCalStep[0]);
-        EXPECT_EQ(form->ListBox_OutputCalibrated->Count(), 0);
-        EXPECT_TRUE(form->SpeedButton_OutputCalibrationBack->isHidden());
-        EXPECT_FALSE(form->SpeedButton_OutputCalibrationNext->isHidden());
+        EXPECT_EQ(form->OutputCalibration->PageControl4->ActivePage(), form->OutputCalibration->TabSheet_OutCalStep[0]);
+        EXPECT_EQ(form->OutputCalibration->ListBox_OutputCalibrated->Count(), 0);
+        EXPECT_TRUE(form->OutputCalibration->SpeedButton_OutputCalibrationBack->isHidden());
+        EXPECT_FALSE(form->OutputCalibration->SpeedButton_OutputCalibrationNext->isHidden());
     };
     expectDefaults();
     // The handler sets them whatever they held before it.
-    form->FPWMValue = form->FPWMForce = 7;
+    form->OutputCalibration->FPWMValue = form->OutputCalibration->FPWMForce = 7;
     form->Test->FBoardAddress = 3;
-    form->uOut4mA = form->uOut20mA = form->uOut2V = form->uOut10V = 1234;
+    form->OutputCalibration->uOut4mA = form->OutputCalibration->uOut20mA = form->OutputCalibration->uOut2V = form->OutputCalibration->uOut10V = 1234;
     form->FSubtype = "QM4870 M";
     form->uTypeOfInstrument = 2;
-    form->PageControl4->SetActivePage(form->TabSheet_OutCalStep[4]);
-    form->ListBox_OutputCalibrated->AddItem("4 mA");
-    form->SpeedButton_OutputCalibrationBack->SetVisible(true);
-    form->SpeedButton_OutputCalibrationNext->SetVisible(false);
+    form->OutputCalibration->PageControl4->SetActivePage(form->OutputCalibration->TabSheet_OutCalStep[4]);
+    form->OutputCalibration->ListBox_OutputCalibrated->AddItem("4 mA");
+    form->OutputCalibration->SpeedButton_OutputCalibrationBack->SetVisible(true);
+    form->OutputCalibration->SpeedButton_OutputCalibrationNext->SetVisible(false);
     form->FormCreate();
     expectDefaults();
 }
@@ -554,17 +554,17 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     EXPECT_EQ(form->Test->RadioGroup_DividerForce->ItemIndex(), 2);
 
     clickTab(2); // Output Calibration
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_OutputCalibration);
-    EXPECT_EQ(form->FPWMForce, 1);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->OutputCalibration->TabSheet_OutputCalibration);
+    EXPECT_EQ(form->OutputCalibration->FPWMForce, 1);
     for (TRadioGroup* g : {form->Test->RadioGroup_GainForce, form->Test->RadioGroup_GainForceCH, form->Test->RadioGroup_DividerForce,
                            form->Test->RadioGroup_MereshatarForce})
         EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
-    form->FPWMValue = 40000;
+    form->OutputCalibration->FPWMValue = 40000;
     clickTab(1); // Input Calibration
-    EXPECT_EQ(form->FPWMForce, 40000);
+    EXPECT_EQ(form->OutputCalibration->FPWMForce, 40000);
     EXPECT_TRUE(form->Timer_InCal->Enabled());
     clickTab(3); // Output Check
-    EXPECT_EQ(form->FPWMForce, 0);
+    EXPECT_EQ(form->OutputCalibration->FPWMForce, 0);
     clickTab(0); // Settings
     EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
 }

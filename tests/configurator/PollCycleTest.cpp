@@ -99,7 +99,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Test->Label_NYAKCime->Caption(), "255");
     EXPECT_EQ(form->Test->Label_ErositesCH1->Caption(), "2");
     EXPECT_TRUE(Shown(form->Image_InputCalibrationOK));
-    EXPECT_TRUE(Shown(form->Image_OutputCalibrationOK));
+    EXPECT_TRUE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
     for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
                       form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
         EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
@@ -120,7 +120,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
                                form->SystemBox->Label_OutputRangeError})
                  EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
              EXPECT_FALSE(Shown(form->Image_InputCalibrationOK));
-             EXPECT_FALSE(Shown(form->Image_OutputCalibrationOK));
+             EXPECT_FALSE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
              EXPECT_EQ(form->Label_BemenoErtek->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Label_OutputValue->Caption(), "Uncalibrated!");
@@ -367,10 +367,10 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
         form->Low[std::size_t(i)] = -1000 * (i + 1);
         form->High[std::size_t(i)] = 1000 * (i + 1) + 7;
     }
-    form->uOut4mA = 111;
-    form->uOut20mA = 2222;
-    form->uOut2V = 33333;
-    form->uOut10V = 65534;
+    form->OutputCalibration->uOut4mA = 111;
+    form->OutputCalibration->uOut20mA = 2222;
+    form->OutputCalibration->uOut2V = 33333;
+    form->OutputCalibration->uOut10V = 65534;
     r = next();
     EXPECT_EQ(r.GainForce, 0xE0);
     EXPECT_EQ(r.RangeForce, 0x86);

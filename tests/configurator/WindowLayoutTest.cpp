@@ -386,7 +386,7 @@ TEST_F(WindowLayout, Fonts)
     EXPECT_EQ(form->Test->Label_BemenoErtek2->Alignment(), taCenter);
     EXPECT_EQ(form->Test->Label_OutputValue2->Alignment(), taCenter);
     EXPECT_EQ(form->OutputCheck->Label_OutputCheckPercent->Alignment(), taCenter);
-    EXPECT_EQ(form->Label_BeallitottPWM->Alignment(), taCenter);
+    EXPECT_EQ(form->OutputCalibration->Label_BeallitottPWM->Alignment(), taCenter);
     for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0], form->Test->Label_Min[1],
                       form->Test->Label_Max[1], form->Test->Label_Delta[1]})
         EXPECT_EQ(l->Alignment(), taRightJustify) << l->objectName().toStdString();
@@ -449,10 +449,10 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
         EXPECT_EQ(b->Down(), r.down);
     }
 
-    EXPECT_EQ(form->TrackBar_PWM->Min(), 0);
-    EXPECT_EQ(form->TrackBar_PWM->Max(), 100);
-    EXPECT_EQ(form->TrackBar_PWM->PageSize(), 10);
-    EXPECT_EQ(form->TrackBar_PWM->Position(), 0);
+    EXPECT_EQ(form->OutputCalibration->TrackBar_PWM->Min(), 0);
+    EXPECT_EQ(form->OutputCalibration->TrackBar_PWM->Max(), 100);
+    EXPECT_EQ(form->OutputCalibration->TrackBar_PWM->PageSize(), 10);
+    EXPECT_EQ(form->OutputCalibration->TrackBar_PWM->Position(), 0);
     EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Min(), 0);
     EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Max(), 20);
     EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Position(), 0);
@@ -475,15 +475,15 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     // switched by code alone.
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
-    for (TTabSheet* t : {form->TabSheet_InputCalibration, form->TabSheet_OutputCalibration,
+    for (TTabSheet* t : {form->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
                          form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
     EXPECT_TRUE(form->TabSheet_Uzemmod->TabVisible());
     EXPECT_EQ(form->PageControl_InputCalibration->PageCount(), 1);
     EXPECT_TRUE(form->PageControl_InputCalibration->tabBar()->isHidden());
-    EXPECT_EQ(form->PageControl4->PageCount(), 7);
-    EXPECT_EQ(form->PageControl4->ActivePage(), form->TabSheet_OutCalStep[0]);
-    EXPECT_TRUE(form->PageControl4->tabBar()->isHidden());
+    EXPECT_EQ(form->OutputCalibration->PageControl4->PageCount(), 7);
+    EXPECT_EQ(form->OutputCalibration->PageControl4->ActivePage(), form->OutputCalibration->TabSheet_OutCalStep[0]);
+    EXPECT_TRUE(form->OutputCalibration->PageControl4->tabBar()->isHidden());
     EXPECT_FALSE(form->Timer_InCal->Enabled());
 
     // The MODBUS box is drawn above the analog output box it covers.
@@ -534,8 +534,8 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
     }
     // Every child of a freely laid-out box lies inside it.
     for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->ADCBox->GroupBox_ADCs),
-                         static_cast<QWidget*>(form->GroupBox_Settings), static_cast<QWidget*>(form->GroupBox_PWM),
-                         static_cast<QWidget*>(form->GroupBox_PWMErtekValtoztatas),
+                         static_cast<QWidget*>(form->GroupBox_Settings), static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWM),
+                         static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWMErtekValtoztatas),
                          static_cast<QWidget*>(form->GroupBox_AnalogInput),
                          static_cast<QWidget*>(form->GroupBox_AnalogOutput)})
         for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -547,7 +547,7 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
 // shows around the mark, the mark itself in green.
 TEST_F(WindowLayout, CalibrationMarksAreTransparent)
 {
-    for (TImage* mark : {form->Image_InputCalibrationOK, form->Image_OutputCalibrationOK}) {
+    for (TImage* mark : {form->Image_InputCalibrationOK, form->OutputCalibration->Image_OutputCalibrationOK}) {
         SCOPED_TRACE(mark->objectName().toStdString());
         QWidget* page = mark->parentWidget();
         QPalette pal = page->palette();
@@ -563,13 +563,13 @@ TEST_F(WindowLayout, CalibrationMarksAreTransparent)
         EXPECT_GT(centre.green(), centre.blue());
     }
     // An empty picture area shows nothing at all.
-    TTabSheet* step1 = form->TabSheet_OutCalStep[0];
+    TTabSheet* step1 = form->OutputCalibration->TabSheet_OutCalStep[0];
     QPalette pal = step1->palette();
     pal.setColor(QPalette::Window, Qt::magenta);
     step1->setPalette(pal);
     step1->resize(489, 185);
     const QImage empty = step1->grab().toImage();
-    EXPECT_EQ(empty.pixel(form->Image24->geometry().center()) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_EQ(empty.pixel(form->OutputCalibration->Image24->geometry().center()) & 0xFFFFFFu, 0xFF00FFu);
 }
 
 // Texts the designs fit to the widths of Arial: measured here with the face
