@@ -46,6 +46,7 @@ class TADCBox;
 class TTestPage;
 class TOutputCheckPage;
 class TOutputCalibrationPage;
+class TInputCalibrationPage;
 class TWindowPart;
 class QWindow;
 
@@ -96,7 +97,6 @@ public:
     void RadioGroup_KimenetTipusaClick();
     void Button_GyariAlapSkalaClick();
 
-    void InputCalibrationStep();
 
     // The text of an id as currently loaded (empty before any load).
     QString Text(TTextId id) const;
@@ -120,9 +120,6 @@ public:
     int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
     double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
 
-    std::array<int32_t, 7> Low{}, High{}; // Low1..Low7, High1..High7
-    int32_t FInCalState = 0;
-    bool FInCalNext = false, FInCalBack = false;
 
 
     // After a refused firmware nothing more is decoded or sent.
@@ -140,7 +137,7 @@ public:
 
     // Pages
     TTabSheet* TabSheet_Uzemmod = nullptr;
-    TTabSheet* TabSheet_InputCalibration = nullptr;
+    std::unique_ptr<TInputCalibrationPage> InputCalibration;
     std::unique_ptr<TOutputCalibrationPage> OutputCalibration;
     std::unique_ptr<TOutputCheckPage> OutputCheck;
     std::unique_ptr<TTestPage> Test;
@@ -197,19 +194,6 @@ public:
     TButton* Button_GyariAlapSkala = nullptr;
     TSpeedButton* SpeedButton_WriteSettings = nullptr;
 
-    // Input calibration page
-    TLabel* Label31 = nullptr;
-    TImage* Image_InputCalibrationOK = nullptr;
-    TSpeedButton* SpeedButton_InputCalibrationBack = nullptr;
-    TSpeedButton* SpeedButton_InputCalibrationNext = nullptr;
-    TListBox* ListBox_InputCalibrated = nullptr;
-    TPageControl* PageControl_InputCalibration = nullptr;
-    TTabSheet* TabSheet1 = nullptr;
-    TLabel* Label_InputCalibration1 = nullptr;
-    TMemo* Memo_InputCalibration2 = nullptr;
-    TImage* Image_InputCalibration = nullptr;
-    TSpeedButton* SpeedButton_ADCalBeiras = nullptr;
-    TTimer* Timer_InCal = nullptr;
 
 
     TForm_DUTHiba* Form_DUTHiba = nullptr;
@@ -220,7 +204,6 @@ protected:
 private:
     void CreateControls();
     void CreateSettingsPage();
-    void CreateInputCalibrationPage();
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;
     void FocusWindowChanged(QWindow* window);

@@ -4,6 +4,7 @@
 
 #include "ADCBox.h"
 #include "FormControls.h"
+#include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"
@@ -76,7 +77,7 @@ void TForm_Main::CreateControls()
     PageControl1 = Named(new TPageControl(this), "PageControl1");
     PageControl1->setGeometry(304, 32, 737, 497);
     TabSheet_Uzemmod = MakeSheet(PageControl1, "TabSheet_Uzemmod", QStringLiteral("Settings"));
-    TabSheet_InputCalibration = MakeSheet(PageControl1, "TabSheet_InputCalibration", QStringLiteral("Input Calibration"));
+    InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1);
     OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1);
     OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1);
     Test = std::make_unique<TTestPage>(PageControl1);
@@ -85,11 +86,11 @@ void TForm_Main::CreateControls()
     PageControl1->SetActivePage(TabSheet_Uzemmod);
     PageControl1->setVisible(false);
     PageControl1->OnChange = [this] { PageControl1Change(); };
+    FParts.push_back(InputCalibration.get());
     FParts.push_back(OutputCalibration.get());
     FParts.push_back(OutputCheck.get());
     FParts.push_back(Test.get());
     CreateSettingsPage();
-    CreateInputCalibrationPage();
 
     SpeedButton_Angol = MakeSpeedButton(this, "SpeedButton_Angol", 8, 498, 57, 25, QStringLiteral("English"), 30,
                                         false, true);
@@ -211,49 +212,5 @@ void TForm_Main::CreateSettingsPage()
     Button_GyariAlapSkala->OnClick = [this] { Button_GyariAlapSkalaClick(); };
     SpeedButton_WriteSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_WriteSettings", 488, 152, 217, 41,
                                                 QStringLiteral("Write settings to instrument"), 101, true);
-}
-
-void TForm_Main::CreateInputCalibrationPage()
-{
-    QWidget* page = TabSheet_InputCalibration;
-    Label31 = MakeLabel(page, "Label31", 192, 12, QStringLiteral("Input Calibration"));
-    Label31->SetFont(ArialPixels(16, true));
-    Image_InputCalibrationOK = MakeImage(page, "Image_InputCalibrationOK", 352, 4, 41, 41, false, ikTransparent);
-    DrawCalibrationOKMark(Image_InputCalibrationOK);
-    SpeedButton_InputCalibrationBack =
-        MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
-    SetPicture(SpeedButton_InputCalibrationBack, ArrowIcon(false));
-    SpeedButton_InputCalibrationNext =
-        MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
-    SetPicture(SpeedButton_InputCalibrationNext, ArrowIcon(true));
-    SpeedButton_InputCalibrationBack->OnClick = [this] { FInCalBack = true; };
-    SpeedButton_InputCalibrationNext->OnClick = [this] { FInCalNext = true; };
-    ListBox_InputCalibrated = Named(new TListBox(page), "ListBox_InputCalibrated");
-    ListBox_InputCalibrated->SetBounds(504, 0, 217, 401);
-    ListBox_InputCalibrated->setFont(ArialPixels(13, true));
-    ListBox_InputCalibrated->SetItemHeight(16);
-
-    PageControl_InputCalibration = Named(new TPageControl(page), "PageControl_InputCalibration");
-    PageControl_InputCalibration->setGeometry(8, 60, 489, 405);
-    TabSheet1 = MakeSheet(PageControl_InputCalibration, "TabSheet1", QString());
-    PageControl_InputCalibration->SetTabsShown(false);
-    Label_InputCalibration1 =
-        MakeFixedLabel(TabSheet1, "Label_InputCalibration1", 8, 3, 465, 31, QStringLiteral("---"), taCenter);
-    Label_InputCalibration1->SetFont(ArialPixels(19, true));
-    Memo_InputCalibration2 = Named(new TMemo(TabSheet1), "Memo_InputCalibration2");
-    Memo_InputCalibration2->setGeometry(8, 40, 465, 49);
-    Memo_InputCalibration2->setFont(ArialPixels(12, true));
-    Memo_InputCalibration2->SetAlignment(Qt::AlignHCenter);
-    Memo_InputCalibration2->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-    Image_InputCalibration = MakeImage(TabSheet1, "Image_InputCalibration", 75, 96, 320, 240, true, ikTransparent);
-    SpeedButton_ADCalBeiras =
-        MakeSpeedButton(TabSheet1, "SpeedButton_ADCalBeiras", 80, 352, 313, 33,
-                        QString::fromUtf8("Kalibrálási értékek tárolása a készülékben"), 100, true);
-    SpeedButton_ADCalBeiras->SetVisible(false);
-
-    Timer_InCal = new TTimer(this);
-    Timer_InCal->setObjectName(QStringLiteral("Timer_InCal"));
-    Timer_InCal->SetEnabled(false);
-    Timer_InCal->OnTimer = [this] { InputCalibrationStep(); };
 }
 

@@ -17,6 +17,7 @@
 #include "PageControl.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
+#include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"
@@ -38,7 +39,6 @@ QString Decimal(uint64_t v) { return QString::number(v); }
 // The command buttons and the request bit each one sets while it is down, in
 // the order an answer's acknowledge bits release them.
 constexpr std::pair<uint8_t, TSpeedButton* TForm_Main::*> kCommandButtons[] = {
-    {cbStoreInputCalibration, &TForm_Main::SpeedButton_ADCalBeiras},
     {cbWriteSettings, &TForm_Main::SpeedButton_WriteSettings},
 };
 
@@ -87,24 +87,10 @@ void TForm_Main::SendInstrumentRequest()
     MB1->SetMBMasterCommandToSlave(1);
     TInstrumentRequest r;
     r.CommandBits = CommandBitsNow();
-    r.Low1 = Low[0];
-    r.High1 = High[0];
-    r.Low2 = Low[1];
-    r.High2 = High[1];
     const QDate today = QDate::currentDate();
     r.PCYear = static_cast<uint16_t>(today.year());
     r.PCMonth = static_cast<uint8_t>(today.month());
     r.PCDay = static_cast<uint8_t>(today.day());
-    r.Low3 = Low[2];
-    r.High3 = High[2];
-    r.Low4 = Low[3];
-    r.High4 = High[3];
-    r.Low5 = Low[4];
-    r.High5 = High[4];
-    r.Low6 = Low[5];
-    r.High6 = High[5];
-    r.Low7 = Low[6];
-    r.High7 = High[6];
     r.InputType = SignalTypeCode(RadioGroup_BemenetTipusa->ItemIndex());
     r.OutputType = SignalTypeCode(RadioGroup_KimenetTipusa->ItemIndex());
     CollectSettings();
@@ -162,7 +148,6 @@ void TForm_Main::DecodeInstrumentAnswer()
 
         // 10: status flags
         FStatusFlags = a.StatusFlags;
-        Image_InputCalibrationOK->setVisible(!(FStatusFlags & sfUncalibratedInput));
 
         // 11: input value, range and types
         FInputValue = a.InputValue;
@@ -327,15 +312,9 @@ void TForm_Main::PageControl1Change()
     if (page == TabSheet_Uzemmod) {
         OutputCalibration->ReleaseOutput();
         SystemBox->SpeedButton_Reset->SetDown(true);
-    } else if (page == TabSheet_InputCalibration) {
+    } else if (page == InputCalibration->Sheet()) {
         OutputCalibration->DriveOutput();
-        SpeedButton_ADCalBeiras->setVisible(false);
-        ListBox_InputCalibrated->Clear();
-        FInCalState = 10;
-        Timer_InCal->SetEnabled(false);
-        Timer_InCal->SetInterval(100);
-        Timer_InCal->SetEnabled(true);
-        InputCalibrationStep();
+        InputCalibration->Start();
     } else if (page == OutputCalibration->Sheet()) {
         OutputCalibration->DriveOutput();
     } else if (page == OutputCheck->Sheet()) {

@@ -7,6 +7,7 @@
 #include "PageControl.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
+#include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"
@@ -131,7 +132,7 @@ void TForm_Main::CheckAccessSwitch()
 
 std::array<TTabSheet*, 4> TForm_Main::MakerTabs() const
 {
-    return {TabSheet_InputCalibration, OutputCalibration->Sheet(), OutputCheck->Sheet(), Test->Sheet()};
+    return {InputCalibration->Sheet(), OutputCalibration->Sheet(), OutputCheck->Sheet(), Test->Sheet()};
 }
 
 void TForm_Main::ApplyAccessLevel()

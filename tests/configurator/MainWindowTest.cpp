@@ -278,7 +278,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: "));
     EXPECT_EQ(form->FFormActivateCount, 0);
     EXPECT_FALSE(form->FMakerAccess);
-    EXPECT_FALSE(form->TabSheet_InputCalibration->TabVisible());
+    EXPECT_FALSE(form->InputCalibration->TabSheet_InputCalibration->TabVisible());
     EXPECT_TRUE(form->ADCBox->GroupBox_ADCs->isHidden());
     const auto expectDefaults = [&] {
         EXPECT_EQ(form->OutputCalibration->FPWMValue, 0);
@@ -562,7 +562,7 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     form->OutputCalibration->FPWMValue = 40000;
     clickTab(1); // Input Calibration
     EXPECT_EQ(form->OutputCalibration->FPWMForce, 40000);
-    EXPECT_TRUE(form->Timer_InCal->Enabled());
+    EXPECT_TRUE(form->InputCalibration->Timer_InCal->Enabled());
     clickTab(3); // Output Check
     EXPECT_EQ(form->OutputCalibration->FPWMForce, 0);
     clickTab(0); // Settings

@@ -98,7 +98,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), QString::fromUtf8("FRAM 1. terület"));
     EXPECT_EQ(form->Test->Label_NYAKCime->Caption(), "255");
     EXPECT_EQ(form->Test->Label_ErositesCH1->Caption(), "2");
-    EXPECT_TRUE(Shown(form->Image_InputCalibrationOK));
+    EXPECT_TRUE(Shown(form->InputCalibration->Image_InputCalibrationOK));
     EXPECT_TRUE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
     for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
                       form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
@@ -119,7 +119,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
                                form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow,
                                form->SystemBox->Label_OutputRangeError})
                  EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
-             EXPECT_FALSE(Shown(form->Image_InputCalibrationOK));
+             EXPECT_FALSE(Shown(form->InputCalibration->Image_InputCalibrationOK));
              EXPECT_FALSE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
              EXPECT_EQ(form->Label_BemenoErtek->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "Uncalibrated!");
@@ -350,7 +350,7 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     EXPECT_EQ(r.OutputCheckPercent, 35);
     EXPECT_EQ(r.PWMForce, 0);
 
-    clickTab(form->TabSheet_InputCalibration);
+    clickTab(form->InputCalibration->TabSheet_InputCalibration);
     r = next();
     EXPECT_EQ(r.DirectControl, 0);
     EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "0");
@@ -364,8 +364,8 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     form->Test->RadioGroup_MereshatarForce->SetItemIndex(7);
     form->Test->RadioGroup_DividerForce->SetItemIndex(3);
     for (int i = 0; i < 7; ++i) {
-        form->Low[std::size_t(i)] = -1000 * (i + 1);
-        form->High[std::size_t(i)] = 1000 * (i + 1) + 7;
+        form->InputCalibration->Low[std::size_t(i)] = -1000 * (i + 1);
+        form->InputCalibration->High[std::size_t(i)] = 1000 * (i + 1) + 7;
     }
     form->OutputCalibration->uOut4mA = 111;
     form->OutputCalibration->uOut20mA = 2222;

@@ -5,6 +5,7 @@
 #include "FormDUTHiba.h"
 #include "FormMain.h"
 #include "ADCBox.h"
+#include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "SystemBox.h"

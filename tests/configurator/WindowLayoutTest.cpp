@@ -381,8 +381,8 @@ TEST_F(WindowLayout, Fonts)
         EXPECT_EQ(f.italic(), r.italic);
     }
     EXPECT_EQ(form->Label_KeszulekAltipus->Alignment(), taCenter);
-    EXPECT_EQ(form->Label_InputCalibration1->Alignment(), taCenter);
-    EXPECT_FALSE(form->Label_InputCalibration1->AutoSize());
+    EXPECT_EQ(form->InputCalibration->Label_InputCalibration1->Alignment(), taCenter);
+    EXPECT_FALSE(form->InputCalibration->Label_InputCalibration1->AutoSize());
     EXPECT_EQ(form->Test->Label_BemenoErtek2->Alignment(), taCenter);
     EXPECT_EQ(form->Test->Label_OutputValue2->Alignment(), taCenter);
     EXPECT_EQ(form->OutputCheck->Label_OutputCheckPercent->Alignment(), taCenter);
@@ -390,7 +390,7 @@ TEST_F(WindowLayout, Fonts)
     for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0], form->Test->Label_Min[1],
                       form->Test->Label_Max[1], form->Test->Label_Delta[1]})
         EXPECT_EQ(l->Alignment(), taRightJustify) << l->objectName().toStdString();
-    EXPECT_EQ(form->ListBox_InputCalibrated->ItemHeight(), 16);
+    EXPECT_EQ(form->InputCalibration->ListBox_InputCalibrated->ItemHeight(), 16);
 }
 
 TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
@@ -475,16 +475,16 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     // switched by code alone.
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
-    for (TTabSheet* t : {form->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
+    for (TTabSheet* t : {form->InputCalibration->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
                          form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
     EXPECT_TRUE(form->TabSheet_Uzemmod->TabVisible());
-    EXPECT_EQ(form->PageControl_InputCalibration->PageCount(), 1);
-    EXPECT_TRUE(form->PageControl_InputCalibration->tabBar()->isHidden());
+    EXPECT_EQ(form->InputCalibration->PageControl_InputCalibration->PageCount(), 1);
+    EXPECT_TRUE(form->InputCalibration->PageControl_InputCalibration->tabBar()->isHidden());
     EXPECT_EQ(form->OutputCalibration->PageControl4->PageCount(), 7);
     EXPECT_EQ(form->OutputCalibration->PageControl4->ActivePage(), form->OutputCalibration->TabSheet_OutCalStep[0]);
     EXPECT_TRUE(form->OutputCalibration->PageControl4->tabBar()->isHidden());
-    EXPECT_FALSE(form->Timer_InCal->Enabled());
+    EXPECT_FALSE(form->InputCalibration->Timer_InCal->Enabled());
 
     // The MODBUS box is drawn above the analog output box it covers.
     EXPECT_EQ(form->GroupBox_MODBUSOutputSettings->geometry(), form->GroupBox_AnalogOutputSettings->geometry());
@@ -547,7 +547,7 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
 // shows around the mark, the mark itself in green.
 TEST_F(WindowLayout, CalibrationMarksAreTransparent)
 {
-    for (TImage* mark : {form->Image_InputCalibrationOK, form->OutputCalibration->Image_OutputCalibrationOK}) {
+    for (TImage* mark : {form->InputCalibration->Image_InputCalibrationOK, form->OutputCalibration->Image_OutputCalibrationOK}) {
         SCOPED_TRACE(mark->objectName().toStdString());
         QWidget* page = mark->parentWidget();
         QPalette pal = page->palette();
