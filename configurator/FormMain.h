@@ -47,6 +47,7 @@ class TTestPage;
 class TOutputCheckPage;
 class TOutputCalibrationPage;
 class TInputCalibrationPage;
+class TSettingsPage;
 class TWindowPart;
 class QWindow;
 
@@ -81,21 +82,10 @@ public:
     void MB1MBMasterEndOfEvent(TMBStatus MBStatus, const QString& MBStatusString);
     void SendInstrumentRequest();
     void DecodeInstrumentAnswer();
-    void ShowInputValue(double value);
-    void ShowRangeAndConnectors();
-    void ShowOutputValue();
     void PageControl1Change();
     void CheckFirmware();
     static QString VersionToStr(uint32_t number);
 
-    void CollectSettings();
-    void ApplyInstrumentType();
-    void ReadBackSettings();
-    void Edit_InputLowExit(TEdit* sender);
-    void Edit_OutputLowExit(TEdit* sender);
-    void RadioGroup_BemenetTipusaClick();
-    void RadioGroup_KimenetTipusaClick();
-    void Button_GyariAlapSkalaClick();
 
 
     // The text of an id as currently loaded (empty before any load).
@@ -107,18 +97,8 @@ public:
     QString GsSelectedLanguage;
     QString FMakerSwitch; // read from the settings file, upper case
 
-    int32_t uTypeOfInstrument = 0;
-    int32_t FAppliedInstrumentType = 0;
 
     uint32_t FFirmwareVersion = 0;
-    uint8_t FStatusFlags = 0;
-    double FInputValue = 0;
-    uint8_t FInputRange = 0;
-    uint8_t FInputType = 0, FOutputType = 0;
-    double FOutputFraction = 0;
-    double FInputLowRead = 0, FInputHighRead = 0, FOutputLowRead = 0, FOutputHighRead = 0;
-    int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
-    double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
 
 
 
@@ -136,63 +116,12 @@ public:
     TSpeedButton* SpeedButton_Magyar = nullptr;
 
     // Pages
-    TTabSheet* TabSheet_Uzemmod = nullptr;
+    std::unique_ptr<TSettingsPage> Settings;
     std::unique_ptr<TInputCalibrationPage> InputCalibration;
     std::unique_ptr<TOutputCalibrationPage> OutputCalibration;
     std::unique_ptr<TOutputCheckPage> OutputCheck;
     std::unique_ptr<TTestPage> Test;
 
-    // Settings page: displays
-    TMBarGraph* MBarGraph_SkalaSzazalek = nullptr;
-    QGroupBox* GroupBox_AnalogInput = nullptr;
-    QGroupBox* GroupBox_Input = nullptr;
-    TLabel* Label_Input = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    TLabel* Label_BemenoErtek = nullptr;
-    QGroupBox* GroupBox11 = nullptr;
-    TLabel* Label_InputSignalPlus = nullptr;
-    TImage* Image_79 = nullptr;
-    TImage* Image_710 = nullptr;
-    TImage* Image_78 = nullptr;
-    QGroupBox* GroupBox_AnalogOutput = nullptr;
-    QGroupBox* GroupBox_Output = nullptr;
-    TLabel* Label_Output = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    TLabel* Label_OutputValue = nullptr;
-    QGroupBox* GroupBox10 = nullptr;
-    TLabel* Label_OutputSignalPlus = nullptr;
-    TLabel* Label_OutputSignalMinus = nullptr;
-    TImage* Image_34 = nullptr;
-    TImage* Image_56 = nullptr;
-
-    // Settings page: editor
-    QGroupBox* GroupBox_Settings = nullptr;
-    QGroupBox* GroupBox_AnalogInputSettings = nullptr;
-    TRadioGroup* RadioGroup_BemenetTipusa = nullptr;
-    TLabel* Label4 = nullptr;
-    TEdit* Edit_InputLow = nullptr;
-    TLabel* Label_InputLowMertekegyseg = nullptr;
-    TLabel* Label11 = nullptr;
-    TEdit* Edit_InputHigh = nullptr;
-    TLabel* Label_InputHighMertekegyseg = nullptr;
-    QGroupBox* GroupBox_AnalogOutputSettings = nullptr;
-    TRadioGroup* RadioGroup_KimenetTipusa = nullptr;
-    TLabel* Label15 = nullptr;
-    TEdit* Edit_OutputLow = nullptr;
-    TLabel* Label_OutputLowMertekegyseg = nullptr;
-    TLabel* Label32 = nullptr;
-    TEdit* Edit_OutputHigh = nullptr;
-    TLabel* Label_OutputHighMertekegyseg = nullptr;
-    QGroupBox* GroupBox_MODBUSOutputSettings = nullptr;
-    TRadioGroup* RadioGroup_MODBUSProtocol = nullptr;
-    TRadioGroup* RadioGroup_MODBUSParity = nullptr;
-    TLabel* Label35 = nullptr;
-    TComboBox* ComboBox_MODBUSBaudRate = nullptr;
-    TLabel* Label36 = nullptr;
-    TComboBox* ComboBox_MODBUSAddress = nullptr;
-    TSpeedButton* SpeedButton_ReadSettings = nullptr;
-    TButton* Button_GyariAlapSkala = nullptr;
-    TSpeedButton* SpeedButton_WriteSettings = nullptr;
 
 
 
@@ -203,12 +132,10 @@ protected:
 
 private:
     void CreateControls();
-    void CreateSettingsPage();
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;
     void FocusWindowChanged(QWindow* window);
     uint8_t CommandBitsNow() const;
-    void HandleAcknowledge(uint8_t ack);
 
     void ApplyText(TTextId id);
 

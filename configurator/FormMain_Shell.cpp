@@ -3,6 +3,7 @@
 #include "FormMain.h"
 
 #include "ADCBox.h"
+#include "CurrentEdition.h"
 #include "Label.h"
 #include "PageControl.h"
 #include "ProfileFile.h"
@@ -10,6 +11,7 @@
 #include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
+#include "SettingsPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
 #include "WindowPart.h"
@@ -43,8 +45,7 @@ void TForm_Main::FormCreate()
     LoadIniSettings();
     for (TWindowPart* part : FParts)
         part->SetStartValues();
-    FSubtype = QStringLiteral("QM4870 V");
-    uTypeOfInstrument = -1;
+    FSubtype = QString::fromLatin1(CurrentEdition().Subtypes.First().Name);
 }
 
 // The window became the program's active window: at its first showing, and

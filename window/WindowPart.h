@@ -19,8 +19,8 @@ public:
     virtual void SetStartValues() {}
     // Writes the text of id into the part's controls where it goes there.
     virtual void ApplyText(TTextId /*id*/, const TLanguageTexts& /*texts*/) {}
-    // The link's port was opened (true) or closed (false).
-    virtual void PortOpenedOrClosed(bool /*open*/) {}
+    // The link's port was opened: a poll cycle begins.
+    virtual void PortOpened() {}
 
     // Command bits of the part's command buttons that are down.
     virtual uint8_t CommandBits() const { return 0; }

@@ -134,7 +134,7 @@ TEST_F(WindowOnTheBus, DecodedValuesAreAnnounced)
     EventLog log;
     OpenPort();
     ASSERT_TRUE(WaitRequests(3));
-    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Label_BemenoErtek,
+    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Settings->Label_BemenoErtek,
                       form->SystemBox->Label_MertHomerseklet, form->MB1->PortNameLabel(), form->MB1->RxFramesLabel()}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_GE(log.Count(l, QAccessible::NameChanged), 1);

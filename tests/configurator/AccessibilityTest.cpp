@@ -344,9 +344,9 @@ TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
         EXPECT_NE(Iface(w)->role(), QAccessible::Client) << "an unnamed filler";
     }
     EXPECT_EQ(Name(form->SystemBox->GroupBox1), "Error code");
-    EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa), "Input signal");
-    EXPECT_EQ(Name(form->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
-    EXPECT_EQ(Name(form->SpeedButton_ReadSettings), "Read settings from istrument");
+    EXPECT_EQ(Name(form->Settings->RadioGroup_BemenetTipusa), "Input signal");
+    EXPECT_EQ(Name(form->Settings->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
+    EXPECT_EQ(Name(form->Settings->SpeedButton_ReadSettings), "Read settings from istrument");
     EXPECT_EQ(Iface(form->ADCBox->MBarGraph_AD)->role(), QAccessible::ProgressBar);
 }
 
@@ -362,25 +362,25 @@ TEST_F(AccessibleWindow, PressesSwitchLanguageAndRespectTheGroups)
     EXPECT_TRUE(Iface(form->SpeedButton_Magyar)->state().checked);
     EXPECT_FALSE(Iface(form->SpeedButton_Angol)->state().checked);
     EXPECT_EQ(Name(form->SystemBox->GroupBox1), QString::fromUtf8("Hibakód"));
-    EXPECT_EQ(Name(form->SpeedButton_ReadSettings), QString::fromUtf8("Beállítások kiolvasása a készülékből"));
+    EXPECT_EQ(Name(form->Settings->SpeedButton_ReadSettings), QString::fromUtf8("Beállítások kiolvasása a készülékből"));
 
     Iface(form->SpeedButton_Angol)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(form->GsSelectedLanguage, "english");
     EXPECT_FALSE(form->SpeedButton_Magyar->Down());
 
-    ASSERT_TRUE(form->SpeedButton_ReadSettings->Down());
-    Iface(form->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
-    EXPECT_TRUE(form->SpeedButton_WriteSettings->Down());
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
-    EXPECT_FALSE(Iface(form->SpeedButton_ReadSettings)->state().checked);
-    Iface(form->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
-    EXPECT_FALSE(form->SpeedButton_WriteSettings->Down()) << "both may be up";
+    ASSERT_TRUE(form->Settings->SpeedButton_ReadSettings->Down());
+    Iface(form->Settings->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
+    EXPECT_TRUE(form->Settings->SpeedButton_WriteSettings->Down());
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    EXPECT_FALSE(Iface(form->Settings->SpeedButton_ReadSettings)->state().checked);
+    Iface(form->Settings->SpeedButton_WriteSettings)->actionInterface()->doAction(press);
+    EXPECT_FALSE(form->Settings->SpeedButton_WriteSettings->Down()) << "both may be up";
 
     // A radio item: the unit labels follow the type, as after a click.
-    Iface(form->RadioGroup_BemenetTipusa->Button(1))
+    Iface(form->Settings->RadioGroup_BemenetTipusa->Button(1))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), 1);
 }
 
 using AccessibleLink = LinkFixture;
@@ -394,7 +394,7 @@ TEST_F(AccessibleLink, DecodedValuesAreReadable)
     Start();
     OpenPort();
     ASSERT_TRUE(WaitRequests(3));
-    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Label_BemenoErtek,
+    for (TLabel* l : {form->SystemBox->Label_FormverVerzio, form->SystemBox->Label_Uzemorak, form->Settings->Label_BemenoErtek,
                       form->Label_KeszulekAltipus, form->SystemBox->Label_MertHomerseklet}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_FALSE(l->Caption().isEmpty());
@@ -405,9 +405,9 @@ TEST_F(AccessibleLink, DecodedValuesAreReadable)
     EXPECT_EQ(Name(form->MB1->PortNameLabel()), PortName());
     EXPECT_TRUE(Iface(form->MB1->OpenButton())->state().checked);
     EXPECT_EQ(Name(form->MB1->OpenButton()), "Close");
-    QAccessibleInterface* scale = Iface(form->MBarGraph_SkalaSzazalek);
+    QAccessibleInterface* scale = Iface(form->Settings->MBarGraph_SkalaSzazalek);
     EXPECT_EQ(scale->text(QAccessible::Value),
-              FormatFloat(QStringLiteral("0"), form->MBarGraph_SkalaSzazalek->MBGValue() * 100) + u'%');
+              FormatFloat(QStringLiteral("0"), form->Settings->MBarGraph_SkalaSzazalek->MBGValue() * 100) + u'%');
 
     // Closing the port through accessibility: what the button's click does.
     Iface(form->MB1->OpenButton())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "FormatFloat.h"
-#include "LanguageTable.h"
+#include "CurrentEdition.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -30,7 +30,7 @@ bool Shown(const QWidget* w) { return !w->isHidden(); }
 // The wording of an id in the current edition's table.
 QString TableText(TTextId id, TLanguageColumn column)
 {
-    const TLanguageRow* row = FindLanguageRow(LanguageTable(), id);
+    const TLanguageRow* row = FindLanguageRow(CurrentEdition().Language, id);
     return row ? row->Text(column) : QStringLiteral("<no row>");
 }
 
@@ -110,7 +110,7 @@ TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
     EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
     EXPECT_EQ(form->SystemBox->GroupBox1->title(), QString::fromUtf8("Hibakód"));
-    EXPECT_EQ(form->TabSheet_Uzemmod->Caption(), QString::fromUtf8("Beállítások"));
+    EXPECT_EQ(form->Settings->TabSheet_Uzemmod->Caption(), QString::fromUtf8("Beállítások"));
     // Normal access before any answer: the link panel, the language buttons, the title.
     for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
                                                       form->Label_KeszulekAltipus, form->ADCBox->GroupBox_ADCs})
@@ -164,9 +164,9 @@ TEST_F(MainWindow, UnknownLanguageKeyLoadsNoTextsAndIsKept)
     EXPECT_EQ(form->windowTitle(), "   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->SystemBox->GroupBox1->title(), "");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "QM4870 V");
-    ASSERT_EQ(form->RadioGroup_BemenetTipusa->Count(), 2);
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], "");
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 0);
+    ASSERT_EQ(form->Settings->RadioGroup_BemenetTipusa->Count(), 2);
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->Items()[1], "");
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), 0);
     form->close();
     EXPECT_TRUE(ReadIni().startsWith("[Language]\nGsSelectedLanguage=deutsch\n[Date]\n"));
 }
@@ -174,19 +174,19 @@ TEST_F(MainWindow, UnknownLanguageKeyLoadsNoTextsAndIsKept)
 TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
 {
     Start();
-    form->RadioGroup_BemenetTipusa->Button(1)->click(); // "Voltage" by the user
-    EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), "V");
+    form->Settings->RadioGroup_BemenetTipusa->Button(1)->click(); // "Voltage" by the user
+    EXPECT_EQ(form->Settings->Label_InputLowMertekegyseg->Caption(), "V");
     form->SpeedButton_Angol->Click();
     EXPECT_EQ(form->GsSelectedLanguage, "english");
     EXPECT_FALSE(form->SpeedButton_Magyar->Down());
     EXPECT_EQ(form->windowTitle(), "Configuration software for QM4870 V   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 V");
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items(), QStringList({"Current", "Voltage"}));
-    EXPECT_EQ(form->RadioGroup_MODBUSParity->Items(), QStringList({"None", "Even", "Odd"}));
-    EXPECT_EQ(form->RadioGroup_MODBUSParity->ItemIndex(), 1);
-    EXPECT_EQ(form->Label_InputLowMertekegyseg->Caption(), "V");
-    EXPECT_EQ(form->SpeedButton_ReadSettings->Caption(), "Read settings from istrument");
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->Items(), QStringList({"Current", "Voltage"}));
+    EXPECT_EQ(form->Settings->RadioGroup_MODBUSParity->Items(), QStringList({"None", "Even", "Odd"}));
+    EXPECT_EQ(form->Settings->RadioGroup_MODBUSParity->ItemIndex(), 1);
+    EXPECT_EQ(form->Settings->Label_InputLowMertekegyseg->Caption(), "V");
+    EXPECT_EQ(form->Settings->SpeedButton_ReadSettings->Caption(), "Read settings from istrument");
     // Every table row reached its control.
     const struct {
         TTextId row;
@@ -195,13 +195,13 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
         {txErrorCode, form->SystemBox->GroupBox1->title()},           {txFRAMError, form->SystemBox->Label_EEPROMHiba->Caption()},
         {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()}, {txRaw, form->ADCBox->Label10->Caption()},
         {txAverage, form->ADCBox->Label40->Caption()},          {txTemperature, form->SystemBox->GroupBox9->title()},
-        {txRestart, form->SystemBox->SpeedButton_Reset->Caption()}, {txSettings, form->GroupBox_Settings->title()},
-        {txInputConnectors, form->GroupBox11->title()},         {txOutputValue, form->GroupBox3->title()},
-        {txOutput, form->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->RadioGroup_KimenetTipusa->Caption()},
-        {txEndValue, form->Label32->Caption()},          {txFactoryDefaults, form->Button_GyariAlapSkala->Caption()},
-        {txWriteSettings, form->SpeedButton_WriteSettings->Caption()}, {txOutputs, form->GroupBox_AnalogOutput->title()},
-        {txProtocol, form->RadioGroup_MODBUSProtocol->Caption()}, {txBaudRate, form->Label35->Caption()},
-        {txAddress, form->Label36->Caption()},          {txModbusOutput, form->GroupBox_MODBUSOutputSettings->title()},
+        {txRestart, form->SystemBox->SpeedButton_Reset->Caption()}, {txSettings, form->Settings->GroupBox_Settings->title()},
+        {txInputConnectors, form->Settings->GroupBox11->title()},         {txOutputValue, form->Settings->GroupBox3->title()},
+        {txOutput, form->Settings->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->Settings->RadioGroup_KimenetTipusa->Caption()},
+        {txEndValue, form->Settings->Label32->Caption()},          {txFactoryDefaults, form->Settings->Button_GyariAlapSkala->Caption()},
+        {txWriteSettings, form->Settings->SpeedButton_WriteSettings->Caption()}, {txOutputs, form->Settings->GroupBox_AnalogOutput->title()},
+        {txProtocol, form->Settings->RadioGroup_MODBUSProtocol->Caption()}, {txBaudRate, form->Settings->Label35->Caption()},
+        {txAddress, form->Settings->Label36->Caption()},          {txModbusOutput, form->Settings->GroupBox_MODBUSOutputSettings->title()},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.text, TableText(r.row, TLanguageColumn::English)) << int(r.row);
@@ -209,8 +209,8 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
     EXPECT_EQ(form->Test->TabSheet_Test->Caption(), "Test Page");
 
     form->SpeedButton_Magyar->Click();
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->Items()[1], QString::fromUtf8("Feszültség"));
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->Items()[1], QString::fromUtf8("Feszültség"));
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), 1);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
     // Clicking the button that is down applies the same language again.
     form->SpeedButton_Magyar->Click();
@@ -289,7 +289,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
         EXPECT_EQ(form->OutputCalibration->uOut2V, 0);
         EXPECT_EQ(form->OutputCalibration->uOut10V, 65535);
         EXPECT_EQ(form->FSubtype, "QM4870 V");
-        EXPECT_EQ(form->uTypeOfInstrument, -1);
+        EXPECT_EQ(form->Settings->uTypeOfInstrument, -1);
         EXPECT_EQ(form->OutputCalibration->PageControl4->ActivePage(), form->OutputCalibration->TabSheet_OutCalStep[0]);
         EXPECT_EQ(form->OutputCalibration->ListBox_OutputCalibrated->Count(), 0);
         EXPECT_TRUE(form->OutputCalibration->SpeedButton_OutputCalibrationBack->isHidden());
@@ -301,7 +301,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     form->Test->FBoardAddress = 3;
     form->OutputCalibration->uOut4mA = form->OutputCalibration->uOut20mA = form->OutputCalibration->uOut2V = form->OutputCalibration->uOut10V = 1234;
     form->FSubtype = "QM4870 M";
-    form->uTypeOfInstrument = 2;
+    form->Settings->uTypeOfInstrument = 2;
     form->OutputCalibration->PageControl4->SetActivePage(form->OutputCalibration->TabSheet_OutCalStep[4]);
     form->OutputCalibration->ListBox_OutputCalibrated->AddItem("4 mA");
     form->OutputCalibration->SpeedButton_OutputCalibrationBack->SetVisible(true);
@@ -413,9 +413,9 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
     const auto held = [&](TTextId id) -> Get { return [this, id] { return form->Text(id); }; };
     QWidget* const sys = form->SystemBox->GroupBox_System;
     QWidget* const adc = form->ADCBox->GroupBox_ADCs;
-    QWidget* const page = form->TabSheet_Uzemmod;
-    QWidget* const set = form->GroupBox_Settings;
-    QWidget* const mod = form->GroupBox_MODBUSOutputSettings;
+    QWidget* const page = form->Settings->TabSheet_Uzemmod;
+    QWidget* const set = form->Settings->GroupBox_Settings;
+    QWidget* const mod = form->Settings->GroupBox_MODBUSOutputSettings;
     const struct {
         TTextId row;
         QWidget* within; // where the control stands (nullptr: not a control)
@@ -441,48 +441,48 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txWorkingTime, sys, form->SystemBox->Label5, caption(form->SystemBox->Label5)},
         {txRestart, sys, form->SystemBox->SpeedButton_Reset, caption(form->SystemBox->SpeedButton_Reset)},
         {txInstrument, nullptr, nullptr, [&] { return form->Label_KeszulekAltipus->Caption().chopped(8); }},
-        {txSettings, page, form->TabSheet_Uzemmod, caption(form->TabSheet_Uzemmod)},
-        {txSettings, page, form->GroupBox_Settings, title(form->GroupBox_Settings)},
-        {txInputConnectors, page, form->GroupBox11, title(form->GroupBox11)},
-        {txOutputConnectors, page, form->GroupBox10, title(form->GroupBox10)},
-        {txInputRange, page, form->GroupBox_Input, title(form->GroupBox_Input)},
-        {txOutputRange, page, form->GroupBox_Output, title(form->GroupBox_Output)},
-        {txInputValue, page, form->GroupBox2, title(form->GroupBox2)},
-        {txOutputValue, page, form->GroupBox3, title(form->GroupBox3)},
-        {txInput, set, form->GroupBox_AnalogInputSettings, title(form->GroupBox_AnalogInputSettings)},
-        {txOutput, set, form->GroupBox_AnalogOutputSettings, title(form->GroupBox_AnalogOutputSettings)},
-        {txInputSignal, set, form->RadioGroup_BemenetTipusa, caption(form->RadioGroup_BemenetTipusa)},
-        {txOutputSignal, set, form->RadioGroup_KimenetTipusa, caption(form->RadioGroup_KimenetTipusa)},
-        {txInitialValue, set, form->Label4, caption(form->Label4)},
-        {txInitialValue, set, form->Label15, caption(form->Label15)},
-        {txEndValue, set, form->Label11, caption(form->Label11)},
-        {txEndValue, set, form->Label32, caption(form->Label32)},
-        {txReadSettings, set, form->SpeedButton_ReadSettings, caption(form->SpeedButton_ReadSettings)},
-        {txFactoryDefaults, set, form->Button_GyariAlapSkala, caption(form->Button_GyariAlapSkala)},
-        {txWriteSettings, set, form->SpeedButton_WriteSettings, caption(form->SpeedButton_WriteSettings)},
+        {txSettings, page, form->Settings->TabSheet_Uzemmod, caption(form->Settings->TabSheet_Uzemmod)},
+        {txSettings, page, form->Settings->GroupBox_Settings, title(form->Settings->GroupBox_Settings)},
+        {txInputConnectors, page, form->Settings->GroupBox11, title(form->Settings->GroupBox11)},
+        {txOutputConnectors, page, form->Settings->GroupBox10, title(form->Settings->GroupBox10)},
+        {txInputRange, page, form->Settings->GroupBox_Input, title(form->Settings->GroupBox_Input)},
+        {txOutputRange, page, form->Settings->GroupBox_Output, title(form->Settings->GroupBox_Output)},
+        {txInputValue, page, form->Settings->GroupBox2, title(form->Settings->GroupBox2)},
+        {txOutputValue, page, form->Settings->GroupBox3, title(form->Settings->GroupBox3)},
+        {txInput, set, form->Settings->GroupBox_AnalogInputSettings, title(form->Settings->GroupBox_AnalogInputSettings)},
+        {txOutput, set, form->Settings->GroupBox_AnalogOutputSettings, title(form->Settings->GroupBox_AnalogOutputSettings)},
+        {txInputSignal, set, form->Settings->RadioGroup_BemenetTipusa, caption(form->Settings->RadioGroup_BemenetTipusa)},
+        {txOutputSignal, set, form->Settings->RadioGroup_KimenetTipusa, caption(form->Settings->RadioGroup_KimenetTipusa)},
+        {txInitialValue, set, form->Settings->Label4, caption(form->Settings->Label4)},
+        {txInitialValue, set, form->Settings->Label15, caption(form->Settings->Label15)},
+        {txEndValue, set, form->Settings->Label11, caption(form->Settings->Label11)},
+        {txEndValue, set, form->Settings->Label32, caption(form->Settings->Label32)},
+        {txReadSettings, set, form->Settings->SpeedButton_ReadSettings, caption(form->Settings->SpeedButton_ReadSettings)},
+        {txFactoryDefaults, set, form->Settings->Button_GyariAlapSkala, caption(form->Settings->Button_GyariAlapSkala)},
+        {txWriteSettings, set, form->Settings->SpeedButton_WriteSettings, caption(form->Settings->SpeedButton_WriteSettings)},
         {txHours, nullptr, nullptr, held(txHours)},
         {txMinutes, nullptr, nullptr, held(txMinutes)},
-        {txCurrent, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 0)},
-        {txCurrent, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 0)},
-        {txVoltage, set, form->RadioGroup_BemenetTipusa, item(form->RadioGroup_BemenetTipusa, 1)},
-        {txVoltage, set, form->RadioGroup_KimenetTipusa, item(form->RadioGroup_KimenetTipusa, 1)},
+        {txCurrent, set, form->Settings->RadioGroup_BemenetTipusa, item(form->Settings->RadioGroup_BemenetTipusa, 0)},
+        {txCurrent, set, form->Settings->RadioGroup_KimenetTipusa, item(form->Settings->RadioGroup_KimenetTipusa, 0)},
+        {txVoltage, set, form->Settings->RadioGroup_BemenetTipusa, item(form->Settings->RadioGroup_BemenetTipusa, 1)},
+        {txVoltage, set, form->Settings->RadioGroup_KimenetTipusa, item(form->Settings->RadioGroup_KimenetTipusa, 1)},
         {txWindowTitle, nullptr, nullptr, [&] { return form->windowTitle().chopped(28); }},
         {txFirmwareRefused, nullptr, nullptr, held(txFirmwareRefused)},
-        {txInputs, page, form->GroupBox_AnalogInput, title(form->GroupBox_AnalogInput)},
-        {txOutputs, page, form->GroupBox_AnalogOutput, title(form->GroupBox_AnalogOutput)},
-        {txProtocol, mod, form->RadioGroup_MODBUSProtocol, caption(form->RadioGroup_MODBUSProtocol)},
-        {txParityBit, mod, form->RadioGroup_MODBUSParity, caption(form->RadioGroup_MODBUSParity)},
-        {txBaudRate, mod, form->Label35, caption(form->Label35)},
-        {txAddress, mod, form->Label36, caption(form->Label36)},
-        {txParityNone, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 0)},
-        {txParityEven, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 1)},
-        {txParityOdd, mod, form->RadioGroup_MODBUSParity, item(form->RadioGroup_MODBUSParity, 2)},
-        {txModbusOutput, set, form->GroupBox_MODBUSOutputSettings, title(form->GroupBox_MODBUSOutputSettings)},
+        {txInputs, page, form->Settings->GroupBox_AnalogInput, title(form->Settings->GroupBox_AnalogInput)},
+        {txOutputs, page, form->Settings->GroupBox_AnalogOutput, title(form->Settings->GroupBox_AnalogOutput)},
+        {txProtocol, mod, form->Settings->RadioGroup_MODBUSProtocol, caption(form->Settings->RadioGroup_MODBUSProtocol)},
+        {txParityBit, mod, form->Settings->RadioGroup_MODBUSParity, caption(form->Settings->RadioGroup_MODBUSParity)},
+        {txBaudRate, mod, form->Settings->Label35, caption(form->Settings->Label35)},
+        {txAddress, mod, form->Settings->Label36, caption(form->Settings->Label36)},
+        {txParityNone, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 0)},
+        {txParityEven, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 1)},
+        {txParityOdd, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 2)},
+        {txModbusOutput, set, form->Settings->GroupBox_MODBUSOutputSettings, title(form->Settings->GroupBox_MODBUSOutputSettings)},
     };
     std::set<TTextId> rows;
     for (const auto& p : places)
         rows.insert(p.row);
-    EXPECT_EQ(rows.size(), LanguageTable().size());
+    EXPECT_EQ(rows.size(), CurrentEdition().Language.size());
     EXPECT_EQ(form->windowTitle().right(28), "   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption().right(8), "QM4870 V");
     const struct {
@@ -501,7 +501,7 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         }
     }
     // Untranslated texts stay as they are.
-    EXPECT_EQ(form->RadioGroup_MODBUSProtocol->Items(), QStringList({"RTU", "ASCII"}));
+    EXPECT_EQ(form->Settings->RadioGroup_MODBUSProtocol->Items(), QStringList({"RTU", "ASCII"}));
     EXPECT_EQ(form->ADCBox->GroupBox_ADCs->title(), "ADCs");
 }
 
@@ -511,18 +511,18 @@ TEST_F(MainWindow, LanguageStepsRunInTheirOrder)
     // Snapshots taken when the type groups and the parity group are rebuilt.
     QStringList atTypes, atParity;
     const auto snapshot = [&] {
-        return QStringList{form->SpeedButton_WriteSettings->Caption(), form->Label_KeszulekAltipus->Caption(),
-                           form->windowTitle().chopped(28), form->GroupBox_AnalogInput->title(),
-                           form->Label36->Caption(), form->GroupBox_MODBUSOutputSettings->title()};
+        return QStringList{form->Settings->SpeedButton_WriteSettings->Caption(), form->Label_KeszulekAltipus->Caption(),
+                           form->windowTitle().chopped(28), form->Settings->GroupBox_AnalogInput->title(),
+                           form->Settings->Label36->Caption(), form->Settings->GroupBox_MODBUSOutputSettings->title()};
     };
-    const auto typeClick = form->RadioGroup_KimenetTipusa->OnClick;
-    form->RadioGroup_KimenetTipusa->OnClick = [&, typeClick] {
+    const auto typeClick = form->Settings->RadioGroup_KimenetTipusa->OnClick;
+    form->Settings->RadioGroup_KimenetTipusa->OnClick = [&, typeClick] {
         atTypes = snapshot();
         if (typeClick)
             typeClick();
     };
-    const auto parityClick = form->RadioGroup_MODBUSParity->OnClick;
-    form->RadioGroup_MODBUSParity->OnClick = [&, parityClick] {
+    const auto parityClick = form->Settings->RadioGroup_MODBUSParity->OnClick;
+    form->Settings->RadioGroup_MODBUSParity->OnClick = [&, parityClick] {
         atParity = snapshot();
         if (parityClick)
             parityClick();

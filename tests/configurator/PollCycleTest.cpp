@@ -80,17 +80,17 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "25.0");
     EXPECT_EQ(form->SystemBox->Label_MertHomersekletMin->Caption(), "18.5");
     EXPECT_EQ(form->SystemBox->Label_MertHomersekletMax->Caption(), "31.0");
-    EXPECT_EQ(form->Label_BemenoErtek->Caption(), "12.500 mA");
+    EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "12.500 mA");
     EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "12.500 mA");
-    EXPECT_EQ(form->Label_Input->Caption(), "-25 mA ... +25 mA");
-    EXPECT_EQ(form->Label_InputSignalPlus->Caption(), "IN+: terminal 8 (Iin)");
-    EXPECT_TRUE(Shown(form->Image_78));
-    EXPECT_FALSE(Shown(form->Image_79));
-    EXPECT_FALSE(Shown(form->Image_710));
-    EXPECT_EQ(form->Label_OutputValue->Caption(), "12.000 mA");
+    EXPECT_EQ(form->Settings->Label_Input->Caption(), "-25 mA ... +25 mA");
+    EXPECT_EQ(form->Settings->Label_InputSignalPlus->Caption(), "IN+: terminal 8 (Iin)");
+    EXPECT_TRUE(Shown(form->Settings->Image_78));
+    EXPECT_FALSE(Shown(form->Settings->Image_79));
+    EXPECT_FALSE(Shown(form->Settings->Image_710));
+    EXPECT_EQ(form->Settings->Label_OutputValue->Caption(), "12.000 mA");
     EXPECT_EQ(form->Test->Label_OutputValue2->Caption(), "12.000 mA");
-    EXPECT_EQ(form->Label_Output->Caption(), "0 ... +22 mA");
-    EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
+    EXPECT_EQ(form->Settings->Label_Output->Caption(), "0 ... +22 mA");
+    EXPECT_EQ(form->Settings->Label_OutputSignalPlus->Caption(), "OUT+: terminal 6 (+Iout)");
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "0");
     EXPECT_EQ(form->OutputCheck->Label_PWMErtek->Caption(), "32 768");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "4 194 303");
@@ -103,7 +103,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
                       form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
         EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
-    EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
+    EXPECT_DOUBLE_EQ(form->Settings->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
     EXPECT_DOUBLE_EQ(form->OutputCheck->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
 
     // Variations of one answer and what they change.
@@ -121,12 +121,12 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
                  EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
              EXPECT_FALSE(Shown(form->InputCalibration->Image_InputCalibrationOK));
              EXPECT_FALSE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
-             EXPECT_EQ(form->Label_BemenoErtek->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Test->Label_BemenoErtek2->Caption(), "Uncalibrated!");
-             EXPECT_EQ(form->Label_OutputValue->Caption(), "Uncalibrated!");
+             EXPECT_EQ(form->Settings->Label_OutputValue->Caption(), "Uncalibrated!");
              EXPECT_EQ(form->Test->Label_OutputValue2->Caption(), "Uncalibrated!");
-             EXPECT_EQ(form->Label_Input->Caption(), "-2.5 V ... +2.5 V");
-             EXPECT_TRUE(Shown(form->Image_79));
+             EXPECT_EQ(form->Settings->Label_Input->Caption(), "-2.5 V ... +2.5 V");
+             EXPECT_TRUE(Shown(form->Settings->Image_79));
          }},
         {"no calibration date, no temperature, zero working time",
          [](TInstrumentAnswer& a) {
@@ -174,7 +174,7 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2->MBGValue(), -12345.0 / 8388607.0);
-             EXPECT_DOUBLE_EQ(form->MBarGraph_SkalaSzazalek->MBGValue(), 1.5); // drawn full
+             EXPECT_DOUBLE_EQ(form->Settings->MBarGraph_SkalaSzazalek->MBGValue(), 1.5); // drawn full
              EXPECT_EQ(form->Test->Label_iTypeOfInstrument->Caption(), "0");
          }},
         {"millivolt range, voltage output",
@@ -188,14 +188,14 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              a.OutputFraction = 0.25f;
          },
          [&] {
-             EXPECT_EQ(form->Label_BemenoErtek->Caption(), "123.40 mV");
+             EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "123.40 mV");
              EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "-199.9");
-             EXPECT_EQ(form->Label_Output->Caption(), "0 ... +10.5 V");
-             EXPECT_EQ(form->Label_OutputValue->Caption(), "2.500 V");
-             EXPECT_EQ(form->Label_OutputSignalMinus->Caption(), "OUT-: terminal 3 (-Uout)");
-             EXPECT_TRUE(Shown(form->Image_34));
-             EXPECT_FALSE(Shown(form->Image_56));
-             EXPECT_TRUE(Shown(form->Image_710) == false && Shown(form->Image_79));
+             EXPECT_EQ(form->Settings->Label_Output->Caption(), "0 ... +10.5 V");
+             EXPECT_EQ(form->Settings->Label_OutputValue->Caption(), "2.500 V");
+             EXPECT_EQ(form->Settings->Label_OutputSignalMinus->Caption(), "OUT-: terminal 3 (-Uout)");
+             EXPECT_TRUE(Shown(form->Settings->Image_34));
+             EXPECT_FALSE(Shown(form->Settings->Image_56));
+             EXPECT_TRUE(Shown(form->Settings->Image_710) == false && Shown(form->Settings->Image_79));
          }},
         {"unknown output type keeps the terminals",
          [](TInstrumentAnswer& a) {
@@ -203,9 +203,9 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              a.OutputFraction = 0.25f;
          },
          [&] {
-             EXPECT_EQ(form->Label_Output->Caption(), "");
-             EXPECT_EQ(form->Label_OutputValue->Caption(), "8.000 ");
-             EXPECT_EQ(form->Label_OutputSignalPlus->Caption(), "OUT+: terminal 4 (+Uout)"); // from the case before
+             EXPECT_EQ(form->Settings->Label_Output->Caption(), "");
+             EXPECT_EQ(form->Settings->Label_OutputValue->Caption(), "8.000 ");
+             EXPECT_EQ(form->Settings->Label_OutputSignalPlus->Caption(), "OUT+: terminal 4 (+Uout)"); // from the case before
          }},
     };
     for (const Case& c : cases) {
@@ -250,14 +250,14 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     a.InputType = 0;
     a.OutputType = 255;
     a.OutputInitial = std::numeric_limits<float>::max();
-    form->SpeedButton_ReadSettings->Click(); // the editor takes the answer too
+    form->Settings->SpeedButton_ReadSettings->Click(); // the editor takes the answer too
     Answer(a);
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "255");
     EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "--.-");
-    EXPECT_EQ(form->Label_Input->Caption(), "????");
-    EXPECT_EQ(form->Label_BemenoErtek->Caption(), "????");
-    EXPECT_FALSE(form->Image_78->isHidden() && form->Image_79->isHidden() && form->Image_710->isHidden() == false);
+    EXPECT_EQ(form->Settings->Label_Input->Caption(), "????");
+    EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "????");
+    EXPECT_FALSE(form->Settings->Image_78->isHidden() && form->Settings->Image_79->isHidden() && form->Settings->Image_710->isHidden() == false);
     EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "-2147 483 648");
@@ -319,14 +319,14 @@ TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
 
     // A settings acknowledge while the write button is up neither presses the
     // read button nor reloads the editor over what the user typed.
-    ASSERT_FALSE(form->SpeedButton_WriteSettings->Down());
-    ASSERT_FALSE(form->SpeedButton_ReadSettings->Down());
-    form->Edit_InputLow->SetText("7");
+    ASSERT_FALSE(form->Settings->SpeedButton_WriteSettings->Down());
+    ASSERT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    form->Settings->Edit_InputLow->SetText("7");
     a.AckBits = cbWriteSettings;
     Answer(a);
     AwaitFreshDecode();
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
-    EXPECT_EQ(form->Edit_InputLow->Text(), "7");
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Settings->Edit_InputLow->Text(), "7");
 }
 
 TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValues)
@@ -384,7 +384,7 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     EXPECT_EQ(std::tuple(r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V), std::tuple(111, 2222, 33333, 65534));
 
     // Back on the Settings page: forces off and the restart command.
-    clickTab(form->TabSheet_Uzemmod);
+    clickTab(form->Settings->TabSheet_Uzemmod);
     r = next();
     EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.RangeForce, r.PWMForce, r.DirectControl),
               std::tuple(0, 0, 0, 0, 0));
@@ -436,16 +436,16 @@ TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
 {
     StartEnglish();
     // The first answer after start filled the editor and released the read button.
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
-    EXPECT_EQ(form->Edit_InputLow->Text(), "4.000");
-    EXPECT_EQ(form->Edit_InputHigh->Text(), "20.000");
-    form->Edit_InputLow->SetText("-10");
-    form->Edit_InputHigh->SetText("200"); // current input: sent as 25
-    form->Edit_OutputHigh->SetText("12.5");
-    form->RadioGroup_KimenetTipusa->SetItemIndex(1);
-    form->ComboBox_MODBUSAddress->SetItemIndex(17);
-    form->SpeedButton_WriteSettings->Click();
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Settings->Edit_InputLow->Text(), "4.000");
+    EXPECT_EQ(form->Settings->Edit_InputHigh->Text(), "20.000");
+    form->Settings->Edit_InputLow->SetText("-10");
+    form->Settings->Edit_InputHigh->SetText("200"); // current input: sent as 25
+    form->Settings->Edit_OutputHigh->SetText("12.5");
+    form->Settings->RadioGroup_KimenetTipusa->SetItemIndex(1);
+    form->Settings->ComboBox_MODBUSAddress->SetItemIndex(17);
+    form->Settings->SpeedButton_WriteSettings->Click();
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
     const std::size_t first = sim().RequestCount();
     ASSERT_TRUE(WaitRequests(first + 3));
     for (std::size_t i = first + 1; i < first + 3; ++i) {
@@ -465,12 +465,12 @@ TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
     stored.OutputEnd = 12.5f;
     qm4870sim::SetAnswer(sim(), stored);
     sim().SetAcknowledgeCommands(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_WriteSettings->Down(); }, 15000));
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
-    EXPECT_EQ(form->Edit_InputLow->Text(), "-10.000");
-    EXPECT_EQ(form->Edit_InputHigh->Text(), "25.000");
-    EXPECT_EQ(form->Edit_OutputHigh->Text(), "12.500");
-    EXPECT_EQ(form->Label_OutputLowMertekegyseg->Caption(), "V");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Settings->SpeedButton_WriteSettings->Down(); }, 15000));
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
+    EXPECT_EQ(form->Settings->Edit_InputLow->Text(), "-10.000");
+    EXPECT_EQ(form->Settings->Edit_InputHigh->Text(), "25.000");
+    EXPECT_EQ(form->Settings->Edit_OutputHigh->Text(), "12.500");
+    EXPECT_EQ(form->Settings->Label_OutputLowMertekegyseg->Caption(), "V");
     AwaitFreshDecode();
     EXPECT_EQ(LastRequest().CommandBits, 0);
 }
@@ -486,12 +486,12 @@ TEST_F(PollCycle, ReadBackBytesOutsideTheControlsItems)
     a.ModbusBaud = 6;
     a.ModbusAddress = 250;
     Answer(a); // standing from now on; the editor is not reloaded yet
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), 0);
-    form->SpeedButton_ReadSettings->Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SpeedButton_ReadSettings->Down(); }, 15000));
-    EXPECT_EQ(form->RadioGroup_BemenetTipusa->ItemIndex(), -1);
-    EXPECT_EQ(form->RadioGroup_KimenetTipusa->ItemIndex(), 1);
-    EXPECT_EQ(form->ComboBox_MODBUSBaudRate->Text(), "");
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), 0);
+    form->Settings->SpeedButton_ReadSettings->Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Settings->SpeedButton_ReadSettings->Down(); }, 15000));
+    EXPECT_EQ(form->Settings->RadioGroup_BemenetTipusa->ItemIndex(), -1);
+    EXPECT_EQ(form->Settings->RadioGroup_KimenetTipusa->ItemIndex(), 1);
+    EXPECT_EQ(form->Settings->ComboBox_MODBUSBaudRate->Text(), "");
     AwaitFreshDecode();
     const TInstrumentRequest r = LastRequest();
     EXPECT_EQ(r.InputType, 99);
@@ -507,8 +507,8 @@ TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
     StartEnglish({"/kelnor"});
     AwaitFreshDecode();
     const auto boxes = [&] {
-        return std::tuple{Shown(form->GroupBox_AnalogOutputSettings), Shown(form->GroupBox_AnalogOutput),
-                          Shown(form->GroupBox_MODBUSOutputSettings)};
+        return std::tuple{Shown(form->Settings->GroupBox_AnalogOutputSettings), Shown(form->Settings->GroupBox_AnalogOutput),
+                          Shown(form->Settings->GroupBox_MODBUSOutputSettings)};
     };
     EXPECT_EQ(boxes(), std::tuple(true, true, false));
     const QString maker = QString::fromUtf8(" - Tarvel szintű hozzáférés");
@@ -524,19 +524,19 @@ TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 M" + maker);
     EXPECT_EQ(form->Test->Label_iTypeOfInstrument->Caption(), "2");
     // Only a change applies, except after each opening of the port.
-    form->GroupBox_MODBUSOutputSettings->setVisible(true);
+    form->Settings->GroupBox_MODBUSOutputSettings->setVisible(true);
     AwaitFreshDecode();
-    EXPECT_TRUE(Shown(form->GroupBox_MODBUSOutputSettings));
+    EXPECT_TRUE(Shown(form->Settings->GroupBox_MODBUSOutputSettings));
     // The editor is not reloaded by a new opening: what the user typed stays.
-    ASSERT_FALSE(form->SpeedButton_ReadSettings->Down());
-    form->Edit_InputLow->SetText("7");
+    ASSERT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    form->Settings->Edit_InputLow->SetText("7");
     form->MB1->MBClosePort();
     const std::size_t n = sim().RequestCount();
     form->MB1->OpenButton()->Click();
     ASSERT_TRUE(WaitRequests(n + 2));
     EXPECT_EQ(boxes(), std::tuple(false, false, false));
-    EXPECT_FALSE(form->SpeedButton_ReadSettings->Down());
-    EXPECT_EQ(form->Edit_InputLow->Text(), "7");
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
+    EXPECT_EQ(form->Settings->Edit_InputLow->Text(), "7");
 }
 
 // Closes the firmware dialog as soon as it is shown, noting what it showed.

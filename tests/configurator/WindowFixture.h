@@ -8,6 +8,7 @@
 #include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
+#include "SettingsPage.h"
 #include "SystemBox.h"
 #include "TestPage.h"
 #include "Button.h"

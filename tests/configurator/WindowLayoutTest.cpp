@@ -457,14 +457,14 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Max(), 20);
     EXPECT_EQ(form->OutputCheck->TrackBar_OutCheck->Position(), 0);
 
-    TComboBox* baud = form->ComboBox_MODBUSBaudRate;
+    TComboBox* baud = form->Settings->ComboBox_MODBUSBaudRate;
     ASSERT_EQ(baud->Count(), 6);
     const char* rates[] = {"2400", "4800", "9600", "14400", "19200", "38400"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(baud->Item(i), QString::fromLatin1(rates[i]) + " bit/sec.");
     EXPECT_EQ(baud->ItemIndex(), 2);
     EXPECT_FALSE(baud->isEditable());
-    TComboBox* address = form->ComboBox_MODBUSAddress;
+    TComboBox* address = form->Settings->ComboBox_MODBUSAddress;
     ASSERT_EQ(address->Count(), 248);
     for (int i = 0; i < 248; ++i)
         EXPECT_EQ(address->Item(i), QString::number(i));
@@ -473,12 +473,12 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
 
     // Pages: the Settings page active, only its tab shown; the wizard pages
     // switched by code alone.
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet_Uzemmod);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->Settings->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
     for (TTabSheet* t : {form->InputCalibration->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
                          form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
-    EXPECT_TRUE(form->TabSheet_Uzemmod->TabVisible());
+    EXPECT_TRUE(form->Settings->TabSheet_Uzemmod->TabVisible());
     EXPECT_EQ(form->InputCalibration->PageControl_InputCalibration->PageCount(), 1);
     EXPECT_TRUE(form->InputCalibration->PageControl_InputCalibration->tabBar()->isHidden());
     EXPECT_EQ(form->OutputCalibration->PageControl4->PageCount(), 7);
@@ -487,10 +487,10 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_FALSE(form->InputCalibration->Timer_InCal->Enabled());
 
     // The MODBUS box is drawn above the analog output box it covers.
-    EXPECT_EQ(form->GroupBox_MODBUSOutputSettings->geometry(), form->GroupBox_AnalogOutputSettings->geometry());
-    const QObjectList& settings = form->GroupBox_Settings->children();
-    EXPECT_GT(settings.indexOf(form->GroupBox_MODBUSOutputSettings),
-              settings.indexOf(form->GroupBox_AnalogOutputSettings));
+    EXPECT_EQ(form->Settings->GroupBox_MODBUSOutputSettings->geometry(), form->Settings->GroupBox_AnalogOutputSettings->geometry());
+    const QObjectList& settings = form->Settings->GroupBox_Settings->children();
+    EXPECT_GT(settings.indexOf(form->Settings->GroupBox_MODBUSOutputSettings),
+              settings.indexOf(form->Settings->GroupBox_AnalogOutputSettings));
 }
 
 // Group boxes, pages and the labels of the system box hide what lies under
@@ -534,10 +534,10 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
     }
     // Every child of a freely laid-out box lies inside it.
     for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->ADCBox->GroupBox_ADCs),
-                         static_cast<QWidget*>(form->GroupBox_Settings), static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWM),
+                         static_cast<QWidget*>(form->Settings->GroupBox_Settings), static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWM),
                          static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWMErtekValtoztatas),
-                         static_cast<QWidget*>(form->GroupBox_AnalogInput),
-                         static_cast<QWidget*>(form->GroupBox_AnalogOutput)})
+                         static_cast<QWidget*>(form->Settings->GroupBox_AnalogInput),
+                         static_cast<QWidget*>(form->Settings->GroupBox_AnalogOutput)})
         for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             EXPECT_TRUE(box->rect().contains(child->geometry()))
                 << box->objectName().toStdString() << " / " << child->objectName().toStdString();

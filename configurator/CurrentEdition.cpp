@@ -1,8 +1,11 @@
-#include "LanguageTable.h"
+#include "CurrentEdition.h"
+
+#include "InstrumentCodes.h"
 
 namespace {
 
-constexpr TLanguageRow Rows[] = {
+// The window's texts, in the order the window applies them.
+constexpr TLanguageRow LanguageRows[] = {
     {txErrorCode, u"Error code", u"Hibakód"},
     {txFRAMError, u"FRAM error", u"FRAM hiba"},
     {txADCError, u"ADC error", u"ADC hiba"},
@@ -54,9 +57,21 @@ constexpr TLanguageRow Rows[] = {
     {txModbusOutput, u"MODBUS output", u"MODBUS kimenet"},
 };
 
+// Analog output ("QM4870 V", also before an instrument has answered) or
+// MODBUS output ("QM4870 M").
+constexpr TInstrumentSubtype Subtypes[] = {
+    {kInstrumentTypeAnalog, "QM4870 V", true, false, {"0", "22", "0", "22"}},
+    {kInstrumentTypeModbus, "QM4870 M", false, true, {"-25", "25", "0", "22"}},
+};
+
+const TEdition Edition = {
+    LanguageRows,
+    {Subtypes},
+};
+
 } // namespace
 
-std::span<const TLanguageRow> LanguageTable()
+const TEdition& CurrentEdition()
 {
-    return Rows;
+    return Edition;
 }

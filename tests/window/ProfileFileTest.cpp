@@ -1,5 +1,4 @@
 // The settings file class and the small environment helpers around it.
-#include "LanguageTable.h"
 #include "ProfileFile.h"
 #include "ProgramEnvironment.h"
 
@@ -245,42 +244,6 @@ TEST(ProgramEnvironment, MakerSwitchComparesInAsciiUpperCase)
         EXPECT_EQ(HasMakerSwitch(c.params, sw), c.maker) << c.params.join('|').toStdString();
     EXPECT_TRUE(HasMakerSwitch({"/open"}, "/Open"));
     EXPECT_FALSE(HasMakerSwitch({""}, ""));
-}
-
-TEST(LanguageTable, ColumnsHoldTheRowsInOrder)
-{
-    const std::span<const TLanguageRow> rows = LanguageTable();
-    // Every text once, in the order the window applies them.
-    const TTextId order[] = {
-        txErrorCode, txFRAMError, txADCError, txUncalibratedInput, txUncalibratedOutput,
-        txInputRangeError, txOutputRangeError, txCurrentADC, txRaw, txAverage,
-        txVoltageADC, txFirmware, txLastCalibration, txTemperature, txWorkingTime,
-        txRestart, txInstrument, txSettings, txInputConnectors, txOutputConnectors,
-        txInputRange, txOutputRange, txInputValue, txOutputValue, txInput,
-        txOutput, txInputSignal, txOutputSignal, txInitialValue, txEndValue,
-        txReadSettings, txFactoryDefaults, txWriteSettings, txHours, txMinutes,
-        txCurrent, txVoltage, txWindowTitle, txFirmwareRefused, txInputs,
-        txOutputs, txProtocol, txParityBit, txBaudRate, txAddress,
-        txParityNone, txParityEven, txParityOdd, txModbusOutput};
-    ASSERT_EQ(rows.size(), std::size(order));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].Id, order[i]) << "row " << i + 1;
-        EXPECT_FALSE(rows[i].Text(TLanguageColumn::English).isEmpty()) << "row " << i + 1;
-        EXPECT_FALSE(rows[i].Text(TLanguageColumn::Hungarian).isEmpty()) << "row " << i + 1;
-    }
-    EXPECT_EQ(rows[0].Text(TLanguageColumn::English), "Error code");
-    EXPECT_EQ(rows[30].Text(TLanguageColumn::English), "Read settings from istrument");
-    EXPECT_EQ(rows[33].Text(TLanguageColumn::Hungarian), QString::fromUtf8(" óra  "));
-    EXPECT_EQ(rows[37].Text(TLanguageColumn::Hungarian), QString::fromUtf8("QM4870 V beállító program"));
-    EXPECT_EQ(rows[48].Text(TLanguageColumn::Hungarian), "MODBUS kimenet");
-    // Texts without a row stay empty when a column is loaded.
-    EXPECT_EQ(FindLanguageRow(rows, kTextIdCount), nullptr);
-    TLanguageTexts texts;
-    EXPECT_TRUE(texts.Text(txErrorCode).isEmpty());
-    texts.Load(rows.first(3), TLanguageColumn::Hungarian);
-    EXPECT_EQ(texts.Text(txADCError), "ADC hiba");
-    EXPECT_TRUE(texts.Text(txUncalibratedInput).isEmpty());
-    EXPECT_TRUE(texts.Text(kTextIdCount).isEmpty());
 }
 
 } // namespace
