@@ -65,8 +65,20 @@ constexpr TInstrumentSubtype Subtypes[] = {
 };
 
 const TEdition Edition = {
+    TRecordEdition::Current,
+    TFirmwareRange{20131128, 20170320},
+    {2017, 3, 20},
     LanguageRows,
     {Subtypes},
+    {
+        QSize(1056, 569),
+        QRect(8, 7, 289, 274),   // system box, under the link panel
+        QRect(8, 287, 289, 170), // ADC box
+        QRect(312, 4, 729, 24),  // instrument line
+        QRect(304, 32, 737, 497),
+        QRect(8, 498, 57, 25),   // "English"
+        QRect(88, 498, 57, 25),  // "Magyar"
+    },
 };
 
 } // namespace

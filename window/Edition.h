@@ -3,9 +3,40 @@
 // which edition they serve.
 #pragma once
 
+#include "InstrumentRecords.h"
 #include "Language.h"
 
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
 #include <span>
+
+// The instrument firmware an edition works with: dates as YYYYMMDD numbers,
+// both ends included.
+struct TFirmwareRange {
+    uint32_t First;
+    uint32_t Last;
+
+    constexpr bool Contains(uint32_t version) const { return version >= First && version <= Last; }
+};
+
+struct TEditionDate {
+    int Year;
+    int Month;
+    int Day;
+};
+
+// Where the window's own controls and boxes stand, in client coordinates.
+struct TWindowLayout {
+    QSize Client;
+    QRect SystemBox;
+    QRect ADCBox;
+    QRect InstrumentLine;
+    QRect Pages;
+    QRect EnglishButton;
+    QRect HungarianButton;
+};
 
 // The texts the factory-defaults button writes into the four scale edits.
 struct TScaleTexts {
@@ -36,7 +67,15 @@ struct TSubtypeRule {
 };
 
 struct TEdition {
+    // The records exchanged with the instrument.
+    TRecordEdition Records;
+    // Firmware outside the range ends the program; none: every firmware is
+    // accepted.
+    std::optional<TFirmwareRange> SupportedFirmware;
+    // The edition's date in the window title.
+    TEditionDate Date;
     // The window's texts, in the order the window applies them.
     std::span<const TLanguageRow> Language;
     TSubtypeRule Subtypes;
+    TWindowLayout Layout;
 };
