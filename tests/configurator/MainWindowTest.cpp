@@ -192,16 +192,26 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
         TTextId row;
         QString text;
     } rows[] = {
-        {txErrorCode, form->SystemBox->GroupBox1->title()},           {txFRAMError, form->SystemBox->Label_EEPROMHiba->Caption()},
-        {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()}, {txRaw, form->ADCBox->Label10->Caption()},
-        {txAverage, form->ADCBox->Label40->Caption()},          {txTemperature, form->SystemBox->GroupBox9->title()},
-        {txRestart, form->SystemBox->SpeedButton_Reset->Caption()}, {txSettings, form->Settings->GroupBox_Settings->title()},
-        {txInputConnectors, form->Settings->GroupBox11->title()},         {txOutputValue, form->Settings->GroupBox3->title()},
-        {txOutput, form->Settings->GroupBox_AnalogOutputSettings->title()}, {txOutputSignal, form->Settings->RadioGroup_KimenetTipusa->Caption()},
-        {txEndValue, form->Settings->Label32->Caption()},          {txFactoryDefaults, form->Settings->Button_GyariAlapSkala->Caption()},
-        {txWriteSettings, form->Settings->SpeedButton_WriteSettings->Caption()}, {txOutputs, form->Settings->GroupBox_AnalogOutput->title()},
-        {txProtocol, form->Settings->RadioGroup_MODBUSProtocol->Caption()}, {txBaudRate, form->Settings->Label35->Caption()},
-        {txAddress, form->Settings->Label36->Caption()},          {txModbusOutput, form->Settings->GroupBox_MODBUSOutputSettings->title()},
+        {txErrorCode, form->SystemBox->GroupBox1->title()},
+        {txFRAMError, form->SystemBox->Label_EEPROMHiba->Caption()},
+        {txOutputRangeError, form->SystemBox->Label_OutputRangeError->Caption()},
+        {txRaw, form->ADCBox->Label10->Caption()},
+        {txAverage, form->ADCBox->Label40->Caption()},
+        {txTemperature, form->SystemBox->GroupBox9->title()},
+        {txRestart, form->SystemBox->SpeedButton_Reset->Caption()},
+        {txSettings, form->Settings->GroupBox_Settings->title()},
+        {txInputConnectors, form->Settings->GroupBox11->title()},
+        {txOutputValue, form->Settings->GroupBox3->title()},
+        {txOutput, form->Settings->GroupBox_AnalogOutputSettings->title()},
+        {txOutputSignal, form->Settings->RadioGroup_KimenetTipusa->Caption()},
+        {txEndValue, form->Settings->Label32->Caption()},
+        {txFactoryDefaults, form->Settings->Button_GyariAlapSkala->Caption()},
+        {txWriteSettings, form->Settings->SpeedButton_WriteSettings->Caption()},
+        {txOutputs, form->Settings->GroupBox_AnalogOutput->title()},
+        {txProtocol, form->Settings->RadioGroup_MODBUSProtocol->Caption()},
+        {txBaudRate, form->Settings->Label35->Caption()},
+        {txAddress, form->Settings->Label36->Caption()},
+        {txModbusOutput, form->Settings->GroupBox_MODBUSOutputSettings->title()},
     };
     for (const auto& r : rows)
         EXPECT_EQ(r.text, TableText(r.row, TLanguageColumn::English)) << int(r.row);
@@ -299,7 +309,8 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     // The handler sets them whatever they held before it.
     form->OutputCalibration->FPWMValue = form->OutputCalibration->FPWMForce = 7;
     form->Test->FBoardAddress = 3;
-    form->OutputCalibration->uOut4mA = form->OutputCalibration->uOut20mA = form->OutputCalibration->uOut2V = form->OutputCalibration->uOut10V = 1234;
+    form->OutputCalibration->uOut4mA = form->OutputCalibration->uOut20mA = form->OutputCalibration->uOut2V
+        = form->OutputCalibration->uOut10V = 1234;
     form->FSubtype = "QM4870 M";
     form->Settings->uTypeOfInstrument = 2;
     form->OutputCalibration->PageControl4->SetActivePage(form->OutputCalibration->TabSheet_OutCalStep[4]);
@@ -425,10 +436,13 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txErrorCode, sys, form->SystemBox->GroupBox1, title(form->SystemBox->GroupBox1)},
         {txFRAMError, sys, form->SystemBox->Label_EEPROMHiba, caption(form->SystemBox->Label_EEPROMHiba)},
         {txADCError, sys, form->SystemBox->Label_ADError, caption(form->SystemBox->Label_ADError)},
-        {txUncalibratedInput, sys, form->SystemBox->Label_ADNincsKalibralva, caption(form->SystemBox->Label_ADNincsKalibralva)},
-        {txUncalibratedOutput, sys, form->SystemBox->Label_KimenetNincsKalibralva, caption(form->SystemBox->Label_KimenetNincsKalibralva)},
+        {txUncalibratedInput, sys, form->SystemBox->Label_ADNincsKalibralva,
+         caption(form->SystemBox->Label_ADNincsKalibralva)},
+        {txUncalibratedOutput, sys, form->SystemBox->Label_KimenetNincsKalibralva,
+         caption(form->SystemBox->Label_KimenetNincsKalibralva)},
         {txInputRangeError, sys, form->SystemBox->Label_ADOverflow, caption(form->SystemBox->Label_ADOverflow)},
-        {txOutputRangeError, sys, form->SystemBox->Label_OutputRangeError, caption(form->SystemBox->Label_OutputRangeError)},
+        {txOutputRangeError, sys, form->SystemBox->Label_OutputRangeError,
+         caption(form->SystemBox->Label_OutputRangeError)},
         {txCurrentADC, adc, form->ADCBox->Label30, caption(form->ADCBox->Label30)},
         {txRaw, adc, form->ADCBox->Label1, caption(form->ADCBox->Label1)},
         {txRaw, adc, form->ADCBox->Label10, caption(form->ADCBox->Label10)},
@@ -449,17 +463,23 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txOutputRange, page, form->Settings->GroupBox_Output, title(form->Settings->GroupBox_Output)},
         {txInputValue, page, form->Settings->GroupBox2, title(form->Settings->GroupBox2)},
         {txOutputValue, page, form->Settings->GroupBox3, title(form->Settings->GroupBox3)},
-        {txInput, set, form->Settings->GroupBox_AnalogInputSettings, title(form->Settings->GroupBox_AnalogInputSettings)},
-        {txOutput, set, form->Settings->GroupBox_AnalogOutputSettings, title(form->Settings->GroupBox_AnalogOutputSettings)},
-        {txInputSignal, set, form->Settings->RadioGroup_BemenetTipusa, caption(form->Settings->RadioGroup_BemenetTipusa)},
-        {txOutputSignal, set, form->Settings->RadioGroup_KimenetTipusa, caption(form->Settings->RadioGroup_KimenetTipusa)},
+        {txInput, set, form->Settings->GroupBox_AnalogInputSettings,
+         title(form->Settings->GroupBox_AnalogInputSettings)},
+        {txOutput, set, form->Settings->GroupBox_AnalogOutputSettings,
+         title(form->Settings->GroupBox_AnalogOutputSettings)},
+        {txInputSignal, set, form->Settings->RadioGroup_BemenetTipusa,
+         caption(form->Settings->RadioGroup_BemenetTipusa)},
+        {txOutputSignal, set, form->Settings->RadioGroup_KimenetTipusa,
+         caption(form->Settings->RadioGroup_KimenetTipusa)},
         {txInitialValue, set, form->Settings->Label4, caption(form->Settings->Label4)},
         {txInitialValue, set, form->Settings->Label15, caption(form->Settings->Label15)},
         {txEndValue, set, form->Settings->Label11, caption(form->Settings->Label11)},
         {txEndValue, set, form->Settings->Label32, caption(form->Settings->Label32)},
-        {txReadSettings, set, form->Settings->SpeedButton_ReadSettings, caption(form->Settings->SpeedButton_ReadSettings)},
+        {txReadSettings, set, form->Settings->SpeedButton_ReadSettings,
+         caption(form->Settings->SpeedButton_ReadSettings)},
         {txFactoryDefaults, set, form->Settings->Button_GyariAlapSkala, caption(form->Settings->Button_GyariAlapSkala)},
-        {txWriteSettings, set, form->Settings->SpeedButton_WriteSettings, caption(form->Settings->SpeedButton_WriteSettings)},
+        {txWriteSettings, set, form->Settings->SpeedButton_WriteSettings,
+         caption(form->Settings->SpeedButton_WriteSettings)},
         {txHours, nullptr, nullptr, held(txHours)},
         {txMinutes, nullptr, nullptr, held(txMinutes)},
         {txCurrent, set, form->Settings->RadioGroup_BemenetTipusa, item(form->Settings->RadioGroup_BemenetTipusa, 0)},
@@ -470,14 +490,16 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txFirmwareRefused, nullptr, nullptr, held(txFirmwareRefused)},
         {txInputs, page, form->Settings->GroupBox_AnalogInput, title(form->Settings->GroupBox_AnalogInput)},
         {txOutputs, page, form->Settings->GroupBox_AnalogOutput, title(form->Settings->GroupBox_AnalogOutput)},
-        {txProtocol, mod, form->Settings->RadioGroup_MODBUSProtocol, caption(form->Settings->RadioGroup_MODBUSProtocol)},
+        {txProtocol, mod, form->Settings->RadioGroup_MODBUSProtocol,
+         caption(form->Settings->RadioGroup_MODBUSProtocol)},
         {txParityBit, mod, form->Settings->RadioGroup_MODBUSParity, caption(form->Settings->RadioGroup_MODBUSParity)},
         {txBaudRate, mod, form->Settings->Label35, caption(form->Settings->Label35)},
         {txAddress, mod, form->Settings->Label36, caption(form->Settings->Label36)},
         {txParityNone, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 0)},
         {txParityEven, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 1)},
         {txParityOdd, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 2)},
-        {txModbusOutput, set, form->Settings->GroupBox_MODBUSOutputSettings, title(form->Settings->GroupBox_MODBUSOutputSettings)},
+        {txModbusOutput, set, form->Settings->GroupBox_MODBUSOutputSettings,
+         title(form->Settings->GroupBox_MODBUSOutputSettings)},
     };
     std::set<TTextId> rows;
     for (const auto& p : places)
@@ -511,9 +533,12 @@ TEST_F(MainWindow, LanguageStepsRunInTheirOrder)
     // Snapshots taken when the type groups and the parity group are rebuilt.
     QStringList atTypes, atParity;
     const auto snapshot = [&] {
-        return QStringList{form->Settings->SpeedButton_WriteSettings->Caption(), form->Label_KeszulekAltipus->Caption(),
-                           form->windowTitle().chopped(28), form->Settings->GroupBox_AnalogInput->title(),
-                           form->Settings->Label36->Caption(), form->Settings->GroupBox_MODBUSOutputSettings->title()};
+        return QStringList{form->Settings->SpeedButton_WriteSettings->Caption(),
+                           form->Label_KeszulekAltipus->Caption(),
+                           form->windowTitle().chopped(28),
+                           form->Settings->GroupBox_AnalogInput->title(),
+                           form->Settings->Label36->Caption(),
+                           form->Settings->GroupBox_MODBUSOutputSettings->title()};
     };
     const auto typeClick = form->Settings->RadioGroup_KimenetTipusa->OnClick;
     form->Settings->RadioGroup_KimenetTipusa->OnClick = [&, typeClick] {
@@ -556,8 +581,8 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
     clickTab(2); // Output Calibration
     EXPECT_EQ(form->PageControl1->ActivePage(), form->OutputCalibration->TabSheet_OutputCalibration);
     EXPECT_EQ(form->OutputCalibration->FPWMForce, 1);
-    for (TRadioGroup* g : {form->Test->RadioGroup_GainForce, form->Test->RadioGroup_GainForceCH, form->Test->RadioGroup_DividerForce,
-                           form->Test->RadioGroup_MereshatarForce})
+    for (TRadioGroup* g : {form->Test->RadioGroup_GainForce, form->Test->RadioGroup_GainForceCH,
+                           form->Test->RadioGroup_DividerForce, form->Test->RadioGroup_MereshatarForce})
         EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
     form->OutputCalibration->FPWMValue = 40000;
     clickTab(1); // Input Calibration

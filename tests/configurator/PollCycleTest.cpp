@@ -100,8 +100,9 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
     EXPECT_EQ(form->Test->Label_ErositesCH1->Caption(), "2");
     EXPECT_TRUE(Shown(form->InputCalibration->Image_InputCalibrationOK));
     EXPECT_TRUE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
-    for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
-                      form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
+    for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError,
+                      form->SystemBox->Label_ADNincsKalibralva, form->SystemBox->Label_KimenetNincsKalibralva,
+                      form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
         EXPECT_FALSE(Shown(l)) << l->objectName().toStdString();
     EXPECT_DOUBLE_EQ(form->Settings->MBarGraph_SkalaSzazalek->MBGValue(), 0.53125);
     EXPECT_DOUBLE_EQ(form->OutputCheck->MBarGraph_PWM->MBGValue(), 32768.0 / 65535.0);
@@ -113,11 +114,14 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
         std::function<void()> check;
     } cases[] = {
         {"status flags",
-         [](TInstrumentAnswer& a) { a.StatusFlags = 0xFC; a.InputRange = 2; },
+         [](TInstrumentAnswer& a) {
+             a.StatusFlags = 0xFC;
+             a.InputRange = 2;
+         },
          [&] {
-             for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
-                               form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow,
-                               form->SystemBox->Label_OutputRangeError})
+             for (TLabel* l : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError,
+                               form->SystemBox->Label_ADNincsKalibralva, form->SystemBox->Label_KimenetNincsKalibralva,
+                               form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError})
                  EXPECT_TRUE(Shown(l)) << l->objectName().toStdString();
              EXPECT_FALSE(Shown(form->InputCalibration->Image_InputCalibrationOK));
              EXPECT_FALSE(Shown(form->OutputCalibration->Image_OutputCalibrationOK));
@@ -205,7 +209,8 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
          [&] {
              EXPECT_EQ(form->Settings->Label_Output->Caption(), "");
              EXPECT_EQ(form->Settings->Label_OutputValue->Caption(), "8.000 ");
-             EXPECT_EQ(form->Settings->Label_OutputSignalPlus->Caption(), "OUT+: terminal 4 (+Uout)"); // from the case before
+             // The terminals of the case before stay.
+             EXPECT_EQ(form->Settings->Label_OutputSignalPlus->Caption(), "OUT+: terminal 4 (+Uout)");
          }},
     };
     for (const Case& c : cases) {
@@ -257,7 +262,8 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "--.-");
     EXPECT_EQ(form->Settings->Label_Input->Caption(), "????");
     EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "????");
-    EXPECT_FALSE(form->Settings->Image_78->isHidden() && form->Settings->Image_79->isHidden() && form->Settings->Image_710->isHidden() == false);
+    EXPECT_FALSE(form->Settings->Image_78->isHidden() && form->Settings->Image_79->isHidden()
+                 && form->Settings->Image_710->isHidden() == false);
     EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "-2147 483 648");
@@ -466,7 +472,8 @@ TEST_F(PollCycle, WriteRepeatsUntilAcknowledgedAndTheNextAnswerReloadsTheEditor)
     qm4870sim::SetAnswer(sim(), stored);
     sim().SetAcknowledgeCommands(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Settings->SpeedButton_WriteSettings->Down(); }, 15000));
-    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down()); // pressed by the acknowledge, released by the read-back
+    // The read button was pressed by the acknowledge and released by the read-back.
+    EXPECT_FALSE(form->Settings->SpeedButton_ReadSettings->Down());
     EXPECT_EQ(form->Settings->Edit_InputLow->Text(), "-10.000");
     EXPECT_EQ(form->Settings->Edit_InputHigh->Text(), "25.000");
     EXPECT_EQ(form->Settings->Edit_OutputHigh->Text(), "12.500");
@@ -507,7 +514,8 @@ TEST_F(PollCycle, SubtypeSwapsTheOutputBoxesAndIsReappliedAtEachOpening)
     StartEnglish({"/kelnor"});
     AwaitFreshDecode();
     const auto boxes = [&] {
-        return std::tuple{Shown(form->Settings->GroupBox_AnalogOutputSettings), Shown(form->Settings->GroupBox_AnalogOutput),
+        return std::tuple{Shown(form->Settings->GroupBox_AnalogOutputSettings),
+                          Shown(form->Settings->GroupBox_AnalogOutput),
                           Shown(form->Settings->GroupBox_MODBUSOutputSettings)};
     };
     EXPECT_EQ(boxes(), std::tuple(true, true, false));

@@ -26,17 +26,18 @@ TEST_F(Settings, EditorLayoutFitsInBothLanguages)
             return g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width();
         return true;
     };
-    EXPECT_EQ(form->Settings->GroupBox_MODBUSOutputSettings->geometry(), form->Settings->GroupBox_AnalogOutputSettings->geometry());
-    EXPECT_EQ(form->Settings->GroupBox_MODBUSOutputSettings->parentWidget(), form->Settings->GroupBox_AnalogOutputSettings->parentWidget());
+    TSettingsPage& page = *form->Settings;
+    EXPECT_EQ(page.GroupBox_MODBUSOutputSettings->geometry(), page.GroupBox_AnalogOutputSettings->geometry());
+    EXPECT_EQ(page.GroupBox_MODBUSOutputSettings->parentWidget(), page.GroupBox_AnalogOutputSettings->parentWidget());
     for (const char* language : {"english", "magyar"}) {
         form->SetLanguage(QString::fromLatin1(language));
         for (int type : {0, 1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(type));
-            form->Settings->uTypeOfInstrument = type;
-            form->Settings->FAppliedInstrumentType = -1;
-            form->Settings->ApplyInstrumentType();
-            EXPECT_TRUE(form->Settings->TabSheet_Uzemmod->rect().contains(form->Settings->GroupBox_Settings->geometry()));
-            QList<QWidget*> boxes{form->Settings->GroupBox_Settings};
+            page.uTypeOfInstrument = type;
+            page.FAppliedInstrumentType = -1;
+            page.ApplyInstrumentType();
+            EXPECT_TRUE(page.TabSheet_Uzemmod->rect().contains(page.GroupBox_Settings->geometry()));
+            QList<QWidget*> boxes{page.GroupBox_Settings};
             for (int i = 0; i < boxes.size(); ++i) {
                 QWidget* box = boxes[i];
                 QList<QWidget*> controls;

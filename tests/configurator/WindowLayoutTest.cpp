@@ -387,8 +387,8 @@ TEST_F(WindowLayout, Fonts)
     EXPECT_EQ(form->Test->Label_OutputValue2->Alignment(), taCenter);
     EXPECT_EQ(form->OutputCheck->Label_OutputCheckPercent->Alignment(), taCenter);
     EXPECT_EQ(form->OutputCalibration->Label_BeallitottPWM->Alignment(), taCenter);
-    for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0], form->Test->Label_Min[1],
-                      form->Test->Label_Max[1], form->Test->Label_Delta[1]})
+    for (TLabel* l : {form->Test->Label_Min[0], form->Test->Label_Max[0], form->Test->Label_Delta[0],
+                      form->Test->Label_Min[1], form->Test->Label_Max[1], form->Test->Label_Delta[1]})
         EXPECT_EQ(l->Alignment(), taRightJustify) << l->objectName().toStdString();
     EXPECT_EQ(form->InputCalibration->ListBox_InputCalibrated->ItemHeight(), 16);
 }
@@ -475,8 +475,9 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     // switched by code alone.
     EXPECT_EQ(form->PageControl1->ActivePage(), form->Settings->TabSheet_Uzemmod);
     EXPECT_EQ(form->PageControl1->PageCount(), 5);
-    for (TTabSheet* t : {form->InputCalibration->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
-                         form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
+    for (TTabSheet* t :
+         {form->InputCalibration->TabSheet_InputCalibration, form->OutputCalibration->TabSheet_OutputCalibration,
+          form->OutputCheck->TabSheet_KimenetEllenorzes, form->Test->TabSheet_Test})
         EXPECT_FALSE(t->TabVisible()) << t->objectName().toStdString();
     EXPECT_TRUE(form->Settings->TabSheet_Uzemmod->TabVisible());
     EXPECT_EQ(form->InputCalibration->PageControl_InputCalibration->PageCount(), 1);
@@ -487,7 +488,8 @@ TEST_F(WindowLayout, SelectorsStartWithTheirItemsAndSelection)
     EXPECT_FALSE(form->InputCalibration->Timer_InCal->Enabled());
 
     // The MODBUS box is drawn above the analog output box it covers.
-    EXPECT_EQ(form->Settings->GroupBox_MODBUSOutputSettings->geometry(), form->Settings->GroupBox_AnalogOutputSettings->geometry());
+    EXPECT_EQ(form->Settings->GroupBox_MODBUSOutputSettings->geometry(),
+              form->Settings->GroupBox_AnalogOutputSettings->geometry());
     const QObjectList& settings = form->Settings->GroupBox_Settings->children();
     EXPECT_GT(settings.indexOf(form->Settings->GroupBox_MODBUSOutputSettings),
               settings.indexOf(form->Settings->GroupBox_AnalogOutputSettings));
@@ -526,18 +528,22 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
     // The flags of the system box stand right of MB1, which lies above the
     // box's top-left corner.
     const QRect mb = form->MB1->geometry();
-    for (TLabel* flag : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError, form->SystemBox->Label_ADNincsKalibralva,
-                         form->SystemBox->Label_KimenetNincsKalibralva, form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError}) {
+    for (TLabel* flag : {form->SystemBox->Label_EEPROMHiba, form->SystemBox->Label_ADError,
+                         form->SystemBox->Label_ADNincsKalibralva, form->SystemBox->Label_KimenetNincsKalibralva,
+                         form->SystemBox->Label_ADOverflow, form->SystemBox->Label_OutputRangeError}) {
         const QRect r(flag->mapTo(form.get(), QPoint(0, 0)), flag->size());
         EXPECT_FALSE(r.intersects(mb)) << flag->objectName().toStdString();
-        EXPECT_TRUE(form->SystemBox->GroupBox_System->rect().contains(flag->geometry())) << flag->objectName().toStdString();
+        EXPECT_TRUE(form->SystemBox->GroupBox_System->rect().contains(flag->geometry()))
+            << flag->objectName().toStdString();
     }
     // Every child of a freely laid-out box lies inside it.
-    for (QWidget* box : {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->ADCBox->GroupBox_ADCs),
-                         static_cast<QWidget*>(form->Settings->GroupBox_Settings), static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWM),
-                         static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWMErtekValtoztatas),
-                         static_cast<QWidget*>(form->Settings->GroupBox_AnalogInput),
-                         static_cast<QWidget*>(form->Settings->GroupBox_AnalogOutput)})
+    for (QWidget* box :
+         {static_cast<QWidget*>(form->SystemBox->GroupBox_System), static_cast<QWidget*>(form->ADCBox->GroupBox_ADCs),
+          static_cast<QWidget*>(form->Settings->GroupBox_Settings),
+          static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWM),
+          static_cast<QWidget*>(form->OutputCalibration->GroupBox_PWMErtekValtoztatas),
+          static_cast<QWidget*>(form->Settings->GroupBox_AnalogInput),
+          static_cast<QWidget*>(form->Settings->GroupBox_AnalogOutput)})
         for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             EXPECT_TRUE(box->rect().contains(child->geometry()))
                 << box->objectName().toStdString() << " / " << child->objectName().toStdString();
@@ -547,7 +553,8 @@ TEST_F(WindowLayout, SiblingsOfOpenPlacesDoNotOverlap)
 // shows around the mark, the mark itself in green.
 TEST_F(WindowLayout, CalibrationMarksAreTransparent)
 {
-    for (TImage* mark : {form->InputCalibration->Image_InputCalibrationOK, form->OutputCalibration->Image_OutputCalibrationOK}) {
+    for (TImage* mark :
+         {form->InputCalibration->Image_InputCalibrationOK, form->OutputCalibration->Image_OutputCalibrationOK}) {
         SCOPED_TRACE(mark->objectName().toStdString());
         QWidget* page = mark->parentWidget();
         QPalette pal = page->palette();
