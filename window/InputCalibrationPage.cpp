@@ -74,11 +74,6 @@ void TInputCalibrationPage::InputCalibrationStep() {}
 void TInputCalibrationPage::SpeedButton_InputCalibrationNextClick() { FInCalNext = true; }
 void TInputCalibrationPage::SpeedButton_InputCalibrationBackClick() { FInCalBack = true; }
 
-uint8_t TInputCalibrationPage::CommandBits() const
-{
-    return PressedCommandBits(FCommands);
-}
-
 void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 {
     r.Low1 = Low[0];
@@ -95,11 +90,6 @@ void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
     r.High6 = High[5];
     r.Low7 = Low[6];
     r.High7 = High[6];
-}
-
-void TInputCalibrationPage::Acknowledge(uint8_t ackBits)
-{
-    ReleaseAcknowledged(FCommands, ackBits);
 }
 
 void TInputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)

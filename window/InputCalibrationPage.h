@@ -4,7 +4,6 @@
 // offers the store command.
 #pragma once
 
-#include "CommandButtons.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -33,9 +32,7 @@ public:
     void SpeedButton_InputCalibrationNextClick();
     void SpeedButton_InputCalibrationBackClick();
 
-    uint8_t CommandBits() const override;
     void PutRequestFields(TInstrumentRequest& request) override;
-    void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
     std::array<int32_t, 7> Low{}, High{}; // Low1..Low7, High1..High7 (ADC counts)
@@ -55,6 +52,9 @@ public:
     TImage* Image_InputCalibration = nullptr;
     TSpeedButton* SpeedButton_ADCalBeiras = nullptr;
     TTimer* Timer_InCal = nullptr;
+
+protected:
+    std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
     std::array<TCommandButton, 1> FCommands{};

@@ -128,11 +128,6 @@ void TOutputCalibrationPage::SetStartValues()
     ResetOutputCalibrationWizard();
 }
 
-uint8_t TOutputCalibrationPage::CommandBits() const
-{
-    return PressedCommandBits(FCommands);
-}
-
 void TOutputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 {
     r.PWMForce = LowWord(FPWMForce);
@@ -140,11 +135,6 @@ void TOutputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
     r.uOut20mA = LowWord(uOut20mA);
     r.uOut2V = LowWord(uOut2V);
     r.uOut10V = LowWord(uOut10V);
-}
-
-void TOutputCalibrationPage::Acknowledge(uint8_t ackBits)
-{
-    ReleaseAcknowledged(FCommands, ackBits);
 }
 
 void TOutputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)

@@ -5,7 +5,6 @@
 // requests, which the pages that drive the output set on entry.
 #pragma once
 
-#include "CommandButtons.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -36,9 +35,7 @@ public:
     void ResetOutputCalibrationWizard();
 
     void SetStartValues() override;
-    uint8_t CommandBits() const override;
     void PutRequestFields(TInstrumentRequest& request) override;
-    void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
     int32_t FPWMValue = 0; // PWM value under adjustment, 0..65535
@@ -74,6 +71,9 @@ public:
     TButton* Button_Out50Percents = nullptr;
     std::array<TButton*, 10> PWMStepButton{}; // Button1 .. Button10
     TMBarGraph* MBarGraph_OutputCalibration = nullptr;
+
+protected:
+    std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
     std::array<TCommandButton, 1> FCommands{};

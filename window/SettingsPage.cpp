@@ -203,11 +203,6 @@ void TSettingsPage::PortOpened()
     FAppliedInstrumentType = -1;
 }
 
-uint8_t TSettingsPage::CommandBits() const
-{
-    return PressedCommandBits(FCommands);
-}
-
 void TSettingsPage::PutRequestFields(TInstrumentRequest& r)
 {
     r.InputType = SignalTypeCode(RadioGroup_BemenetTipusa->ItemIndex());
@@ -228,7 +223,7 @@ void TSettingsPage::PutRequestFields(TInstrumentRequest& r)
 // the stored settings back into the editor.
 void TSettingsPage::Acknowledge(uint8_t ackBits)
 {
-    if (ReleaseAcknowledged(FCommands, ackBits) & cbWriteSettings)
+    if (ReleaseAcknowledged(CommandButtons(), ackBits) & cbWriteSettings)
         SpeedButton_ReadSettings->SetDown(true);
 }
 

@@ -7,7 +7,6 @@
 // from the next answer.
 #pragma once
 
-#include "CommandButtons.h"
 #include "Edition.h"
 #include "WindowPart.h"
 
@@ -52,7 +51,6 @@ public:
     void SetStartValues() override;
     void ApplyText(TTextId id, const TLanguageTexts& texts) override;
     void PortOpened() override;
-    uint8_t CommandBits() const override;
     void PutRequestFields(TInstrumentRequest& request) override;
     void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
@@ -121,6 +119,9 @@ public:
     TSpeedButton* SpeedButton_ReadSettings = nullptr;
     TButton* Button_GyariAlapSkala = nullptr;
     TSpeedButton* SpeedButton_WriteSettings = nullptr;
+
+protected:
+    std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
     TSubtypeRule FSubtypes; // a view of the edition's table

@@ -88,16 +88,6 @@ void TSystemBox::ApplyText(TTextId id, const TLanguageTexts& texts)
     }
 }
 
-uint8_t TSystemBox::CommandBits() const
-{
-    return PressedCommandBits(FCommands);
-}
-
-void TSystemBox::Acknowledge(uint8_t ackBits)
-{
-    ReleaseAcknowledged(FCommands, ackBits);
-}
-
 void TSystemBox::ShowFirmware(const TInstrumentAnswer& a)
 {
     Label_FormverVerzio->SetCaption(u'V' + DateText(a.FirmwareYear, a.FirmwareMonth, a.FirmwareDay));

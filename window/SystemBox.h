@@ -4,7 +4,6 @@
 // top-left corner.
 #pragma once
 
-#include "CommandButtons.h"
 #include "WindowPart.h"
 
 #include <QRect>
@@ -25,8 +24,6 @@ public:
     void ShowFirmware(const TInstrumentAnswer& answer);
 
     void ApplyText(TTextId id, const TLanguageTexts& texts) override;
-    uint8_t CommandBits() const override;
-    void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
     QGroupBox* GroupBox_System = nullptr;
@@ -51,6 +48,9 @@ public:
     TLabel* Label5 = nullptr;
     TLabel* Label_Uzemorak = nullptr;
     TSpeedButton* SpeedButton_Reset = nullptr;
+
+protected:
+    std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
     std::array<TCommandButton, 1> FCommands{};

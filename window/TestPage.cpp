@@ -177,11 +177,6 @@ void TTestPage::SetStartValues()
     FBoardAddress = 255;
 }
 
-uint8_t TTestPage::CommandBits() const
-{
-    return PressedCommandBits(FCommands);
-}
-
 void TTestPage::PutRequestFields(TInstrumentRequest& r)
 {
     r.GainForce = EncodeGainForce(RadioGroup_GainForce->ItemIndex(), RadioGroup_GainForceCH->ItemIndex());
@@ -192,11 +187,6 @@ void TTestPage::PutRequestFields(TInstrumentRequest& r)
 void TTestPage::ShowRequest(const TInstrumentRequest& r)
 {
     Label_CalibrationStep->SetCaption(DecimalText(r.DirectControl));
-}
-
-void TTestPage::Acknowledge(uint8_t ackBits)
-{
-    ReleaseAcknowledged(FCommands, ackBits);
 }
 
 void TTestPage::ShowAnswer(const TInstrumentAnswer& a)

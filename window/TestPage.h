@@ -5,7 +5,6 @@
 // and restart.
 #pragma once
 
-#include "CommandButtons.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -39,10 +38,8 @@ public:
     void ApplyBoardAndTypes(uint8_t board, uint8_t inputType, uint8_t outputType);
 
     void SetStartValues() override;
-    uint8_t CommandBits() const override;
     void PutRequestFields(TInstrumentRequest& request) override;
     void ShowRequest(const TInstrumentRequest& request) override;
-    void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
     // The averaged readings of the last answer, and per channel the minimum,
@@ -82,6 +79,9 @@ public:
     TLabel* Label_iTypeOfInstrument = nullptr;
     TSpeedButton* SpeedButton_HomersekletMinMaxTorlese = nullptr;
     TSpeedButton* SpeedButton_FRAMTorlesReset = nullptr;
+
+protected:
+    std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
     std::array<TCommandButton, 2> FCommands{};

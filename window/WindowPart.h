@@ -6,10 +6,12 @@
 // keeps the order of effects between them.
 #pragma once
 
+#include "CommandButtons.h"
 #include "InstrumentRecords.h"
 #include "Language.h"
 
 #include <cstdint>
+#include <span>
 
 class TWindowPart {
 public:
@@ -23,14 +25,19 @@ public:
     virtual void PortOpened() {}
 
     // Command bits of the part's command buttons that are down.
-    virtual uint8_t CommandBits() const { return 0; }
+    uint8_t CommandBits() const { return PressedCommandBits(CommandButtons()); }
     // Puts the part's own fields into a request.
     virtual void PutRequestFields(TInstrumentRequest& /*request*/) {}
     // Shows fields of the request that is about to be sent.
     virtual void ShowRequest(const TInstrumentRequest& /*request*/) {}
 
     // Releases the part's command buttons whose bits an answer acknowledges.
-    virtual void Acknowledge(uint8_t /*ackBits*/) {}
+    virtual void Acknowledge(uint8_t ackBits) { ReleaseAcknowledged(CommandButtons(), ackBits); }
     // Shows the part's own fields of a good answer.
     virtual void ShowAnswer(const TInstrumentAnswer& /*answer*/) {}
+
+protected:
+    // The part's command buttons: one table for the bits of its requests and
+    // the acknowledges that release them.
+    virtual std::span<const TCommandButton> CommandButtons() const { return {}; }
 };

@@ -19,12 +19,7 @@ protected:
     TPageControl pages{&parent};
     TInputCalibrationPage page{&pages};
 
-    TInstrumentRequest Request()
-    {
-        TInstrumentRequest r;
-        page.PutRequestFields(r);
-        return r;
-    }
+    TInstrumentRequest Request() { return RequestFrom(page); }
 };
 
 TEST_F(InputCalibrationPage, StartRestartsTheWizardWithItsTimer)

@@ -18,12 +18,7 @@ protected:
     TPageControl pages{&parent};
     TOutputCalibrationPage page{&pages};
 
-    TInstrumentRequest Request()
-    {
-        TInstrumentRequest r;
-        page.PutRequestFields(r);
-        return r;
-    }
+    TInstrumentRequest Request() { return RequestFrom(page); }
 };
 
 TEST_F(OutputCalibrationPage, StartValuesResetTheWizardAndTheStoredValues)

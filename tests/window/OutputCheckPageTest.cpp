@@ -19,12 +19,7 @@ protected:
     TTabSheet other{&pages, QStringLiteral("Settings")};
     TOutputCheckPage page{&pages};
 
-    TInstrumentRequest Request()
-    {
-        TInstrumentRequest r;
-        page.PutRequestFields(r);
-        return r;
-    }
+    TInstrumentRequest Request() { return RequestFrom(page); }
 };
 
 TEST_F(OutputCheckPage, PercentFollowsTheTrackBarAndTheButtons)

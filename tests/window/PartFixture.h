@@ -4,6 +4,7 @@
 
 #include "FormatFloat.h"
 #include "Language.h"
+#include "WindowPart.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,14 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+// The fields a part puts into a request; the rest stays 0.
+inline TInstrumentRequest RequestFrom(TWindowPart& part)
+{
+    TInstrumentRequest r;
+    part.PutRequestFields(r);
+    return r;
+}
 
 // A parent window for a part, as large as the main window, with the decimal
 // point as the user's separator.

@@ -142,12 +142,7 @@ protected:
         parent.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&parent, 5000));
     }
-    TInstrumentRequest Request()
-    {
-        TInstrumentRequest r;
-        page.PutRequestFields(r);
-        return r;
-    }
+    TInstrumentRequest Request() { return RequestFrom(page); }
 };
 
 TEST_F(Settings, LeavingAnEditReformatsItsText)

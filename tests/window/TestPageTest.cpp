@@ -32,12 +32,7 @@ protected:
         a.ADCAvg1 = avg1;
         page.ShowAnswer(a);
     }
-    TInstrumentRequest Request()
-    {
-        TInstrumentRequest r;
-        page.PutRequestFields(r);
-        return r;
-    }
+    TInstrumentRequest Request() { return RequestFrom(page); }
 };
 
 TEST_F(TestPage, IsItsPageControlsLastPage)
