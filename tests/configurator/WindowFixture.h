@@ -4,6 +4,8 @@
 
 #include "FormDUTHiba.h"
 #include "FormMain.h"
+
+// The window's parts and controls, which the tests reach.
 #include "ADCBox.h"
 #include "InputCalibrationPage.h"
 #include "OutputCalibrationPage.h"
