@@ -1,6 +1,7 @@
 #include "CurrentEdition.h"
 
 #include "InstrumentCodes.h"
+#include "MBarGraphForm.h"
 
 namespace {
 
@@ -65,6 +66,20 @@ constexpr TInstrumentSubtype Subtypes[] = {
     {kInstrumentTypeModbus, "QM4870 M", false, true, {"-25", "25", "0", "22"}},
 };
 
+// The current version of the bar graph, as the form stores it: the mode only
+// where it is not the control's default.
+TMBarGraphBase* MakeBar(QWidget* parent, const TBarDesign& design)
+{
+    TMBarGraphForm form;
+    form.Name = QString::fromLatin1(design.Name);
+    form.Bounds = design.Bounds;
+    form.MBGValue = design.Value;
+    if (design.Signed)
+        form.MBGMode = modeSigned;
+    form.MBGPlusColorAt1 = design.PlusColorAt1;
+    return LoadMBarGraph(parent, form);
+}
+
 const TEdition Edition = {
     TRecordEdition::Current,
     TFirmwareRange{20131128, 20170320},
@@ -80,6 +95,7 @@ const TEdition Edition = {
         QRect(8, 498, 57, 25),   // "English"
         QRect(88, 498, 57, 25),  // "Magyar"
     },
+    MakeBar,
 };
 
 } // namespace

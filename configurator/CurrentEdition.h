@@ -1,6 +1,6 @@
 // The current edition's facts, in one place: its records, the firmware it
 // works with, its date, its language table, its instrument subtypes, its
-// window layout and its poll pacing.
+// window layout, its bar graph control and its poll pacing.
 #pragma once
 
 #include "Edition.h"

@@ -3,6 +3,7 @@
 // which edition they serve.
 #pragma once
 
+#include "BarDesign.h"
 #include "InstrumentRecords.h"
 #include "Language.h"
 
@@ -78,4 +79,6 @@ struct TEdition {
     std::span<const TLanguageRow> Language;
     TSubtypeRule Subtypes;
     TWindowLayout Layout;
+    // The edition's version of the bar graph control.
+    TBarMaker MakeBar;
 };

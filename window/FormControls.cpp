@@ -5,7 +5,6 @@
 #include "Fonts.h"
 #include "GroupBox.h"
 #include "Image.h"
-#include "MBarGraphForm.h"
 #include "PageControl.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
@@ -116,19 +115,6 @@ TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int widt
     i->SetBounds(left, top, width, height);
     i->SetVisible(visible);
     return i;
-}
-
-TMBarGraph* MakeBar(QWidget* parent, const char* name, QRect bounds, TMBGMode mode, double value,
-                    std::optional<TColor> plusAt1)
-{
-    TMBarGraphForm form;
-    form.Name = QString::fromLatin1(name);
-    form.Bounds = bounds;
-    form.MBGValue = value;
-    if (mode != modeUnsigned)
-        form.MBGMode = mode;
-    form.MBGPlusColorAt1 = plusAt1;
-    return LoadMBarGraph(parent, form);
 }
 
 void SetPicture(TSpeedButton* button, const QIcon& icon)

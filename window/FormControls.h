@@ -4,7 +4,6 @@
 
 #include "Colors.h"
 #include "Label.h"
-#include "MBarGraph.h"
 
 #include <QFont>
 #include <QRect>
@@ -57,10 +56,6 @@ TEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int width,
 enum TImageKind { ikOpaque, ikTransparent };
 TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int width, int height,
                   bool visible = true, TImageKind kind = ikOpaque);
-
-// A bar graph loaded as a form loads it: bounds, then the stored properties.
-TMBarGraph* MakeBar(QWidget* parent, const char* name, QRect bounds, TMBGMode mode, double value,
-                    std::optional<TColor> plusAt1 = std::nullopt);
 
 // A picture-only speed button.
 void SetPicture(TSpeedButton* button, const QIcon& icon);

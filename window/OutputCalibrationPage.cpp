@@ -12,7 +12,7 @@
 
 #include <QGroupBox>
 
-TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages)
+TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar)
 {
     QWidget* page = TabSheet_OutputCalibration =
         MakeSheet(pages, "TabSheet_OutputCalibration", QStringLiteral("Output Calibration"));
@@ -93,8 +93,8 @@ TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages)
         PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), left, 96, stepWidths[i], 25,
                                       QString::fromLatin1(stepCaptions[i]));
     }
-    MBarGraph_OutputCalibration = MakeBar(GroupBox_PWM, "MBarGraph_OutputCalibration", {8, 48, 473, 33},
-                                          modeUnsigned, 0.0, TColor(0x0080FF));
+    MBarGraph_OutputCalibration =
+        makeBar(GroupBox_PWM, {"MBarGraph_OutputCalibration", {8, 48, 473, 33}, false, 0.0, TColor(0x0080FF)});
     MBarGraph_OutputCalibration->SetVisible(false);
     FCommands = {{{cbWriteOutputCalibration, SpeedButton_WriteOutputCalibrationToQM}}};
 }

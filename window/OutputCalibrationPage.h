@@ -5,6 +5,7 @@
 // requests, which the pages that drive the output set on entry.
 #pragma once
 
+#include "BarDesign.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -15,7 +16,6 @@ class TButton;
 class TImage;
 class TLabel;
 class TListBox;
-class TMBarGraph;
 class TPageControl;
 class TSpeedButton;
 class TTabSheet;
@@ -24,7 +24,7 @@ class TTrackBar;
 class TOutputCalibrationPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages.
-    explicit TOutputCalibrationPage(TPageControl* pages);
+    TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_OutputCalibration; }
     // The requests drive the output with the PWM value under adjustment
@@ -70,7 +70,7 @@ public:
     TButton* Button_OutVegertek = nullptr;
     TButton* Button_Out50Percents = nullptr;
     std::array<TButton*, 10> PWMStepButton{}; // Button1 .. Button10
-    TMBarGraph* MBarGraph_OutputCalibration = nullptr;
+    TMBarGraphBase* MBarGraph_OutputCalibration = nullptr;
 
 protected:
     std::span<const TCommandButton> CommandButtons() const override { return FCommands; }

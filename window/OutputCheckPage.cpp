@@ -7,12 +7,12 @@
 #include "PageControl.h"
 #include "TrackBar.h"
 
-TOutputCheckPage::TOutputCheckPage(TPageControl* pages)
+TOutputCheckPage::TOutputCheckPage(TPageControl* pages, TBarMaker makeBar)
 {
     QWidget* page = TabSheet_KimenetEllenorzes =
         MakeSheet(pages, "TabSheet_KimenetEllenorzes", QStringLiteral("Output Check"));
     Label_PWMSzoveg = MakeLabel(page, "Label_PWMSzoveg", 16, 28, QStringLiteral("PWM:"));
-    MBarGraph_PWM = MakeBar(page, "MBarGraph_PWM", {56, 24, 577, 17}, modeUnsigned, 0.0);
+    MBarGraph_PWM = makeBar(page, {"MBarGraph_PWM", {56, 24, 577, 17}, false, 0.0});
     Label_PWMErtek = MakeLabel(page, "Label_PWMErtek", 648, 28, QStringLiteral("00 000"));
     Label_OutputCheckPercent =
         MakeFixedLabel(page, "Label_OutputCheckPercent", 240, 80, 249, 24, QStringLiteral("0 %"), taCenter);

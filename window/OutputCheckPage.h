@@ -3,11 +3,11 @@
 // in steps of 5 %; the page shows the PWM word the instrument reports.
 #pragma once
 
+#include "BarDesign.h"
 #include "WindowPart.h"
 
 class TButton;
 class TLabel;
-class TMBarGraph;
 class TPageControl;
 class TTabSheet;
 class TTrackBar;
@@ -15,7 +15,7 @@ class TTrackBar;
 class TOutputCheckPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages.
-    explicit TOutputCheckPage(TPageControl* pages);
+    TOutputCheckPage(TPageControl* pages, TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_KimenetEllenorzes; }
     // True while the page is its page control's active page.
@@ -31,7 +31,7 @@ public:
 
     TTabSheet* TabSheet_KimenetEllenorzes = nullptr;
     TLabel* Label_PWMSzoveg = nullptr;
-    TMBarGraph* MBarGraph_PWM = nullptr;
+    TMBarGraphBase* MBarGraph_PWM = nullptr;
     TLabel* Label_PWMErtek = nullptr;
     TLabel* Label_OutputCheckPercent = nullptr;
     TTrackBar* TrackBar_OutCheck = nullptr;

@@ -28,10 +28,11 @@ void ReplaceItems(TRadioGroup* group, const QStringList& items)
 }
 } // namespace
 
-TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes) : FSubtypes(subtypes)
+TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, TBarMaker makeBar)
+    : FSubtypes(subtypes)
 {
     QWidget* page = TabSheet_Uzemmod = MakeSheet(pages, "TabSheet_Uzemmod", QStringLiteral("Settings"));
-    MBarGraph_SkalaSzazalek = MakeBar(page, "MBarGraph_SkalaSzazalek", {8, 8, 713, 17}, modeUnsigned, 0.0);
+    MBarGraph_SkalaSzazalek = makeBar(page, {"MBarGraph_SkalaSzazalek", {8, 8, 713, 17}, false, 0.0});
 
     // Displays of the input and the output.
     GroupBox_AnalogInput = MakeGroup(page, "GroupBox_AnalogInput", 8, 32, 353, 201, QStringLiteral("Inputs"));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "BarDesign.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -20,7 +21,6 @@ class TComboBox;
 class TEdit;
 class TImage;
 class TLabel;
-class TMBarGraph;
 class TPageControl;
 class TRadioGroup;
 class TSpeedButton;
@@ -30,7 +30,7 @@ class TSettingsPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages; subtypes name the instrument
     // subtypes, the outputs they have and their factory scales.
-    TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes);
+    TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_Uzemmod; }
 
@@ -69,7 +69,7 @@ public:
 
     TTabSheet* TabSheet_Uzemmod = nullptr;
     // Displays
-    TMBarGraph* MBarGraph_SkalaSzazalek = nullptr;
+    TMBarGraphBase* MBarGraph_SkalaSzazalek = nullptr;
     QGroupBox* GroupBox_AnalogInput = nullptr;
     QGroupBox* GroupBox_Input = nullptr;
     TLabel* Label_Input = nullptr;

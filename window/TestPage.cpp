@@ -12,7 +12,7 @@
 #include <QGroupBox>
 #include <cstdlib>
 
-TTestPage::TTestPage(TPageControl* pages)
+TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
 {
     TabSheet_Test = MakeSheet(pages, "TabSheet_Test", QStringLiteral("Test Page"));
     QWidget* page = TabSheet_Test;
@@ -58,7 +58,7 @@ TTestPage::TTestPage(TPageControl* pages)
         Label_Delta[ch] = MakeRightLabel(box, n.delta, 98, 59, 71, zero);
         Button_MinMaxTorles[ch] = MakeButton(box, n.button, 224, 16, 41, 17, QString::fromUtf8("Törlés"));
         Button_MinMaxTorles[ch]->setFont(ArialFont(8));
-        MBarGraph_Delta[ch] = MakeBar(box, n.bar, {8, 96, 265, 9}, modeUnsigned, 0.5, clYellow);
+        MBarGraph_Delta[ch] = makeBar(box, {n.bar, {8, 96, 265, 9}, false, 0.5, clYellow});
     }
     Button_MinMaxTorles[0]->OnClick = [this] { Button_MinMaxTorles0Click(); };
     Button_MinMaxTorles[1]->OnClick = [this] { Button_MinMaxTorles1Click(); };
@@ -100,7 +100,7 @@ TTestPage::TTestPage(TPageControl* pages)
     Label_OutputValue2 = MakeFixedLabel(page, "Label_OutputValue2", 96, 333, 157, 24, QStringLiteral("0"), taCenter);
     Label_OutputValue2->SetFont(ArialFont(12, true));
     Label_PWMSzoveg2 = MakeLabel(page, "Label_PWMSzoveg2", 8, 368, QStringLiteral("PWM:"));
-    MBarGraph_PWM2 = MakeBar(page, "MBarGraph_PWM2", {48, 364, 145, 17}, modeUnsigned, 0.5, clYellow);
+    MBarGraph_PWM2 = makeBar(page, {"MBarGraph_PWM2", {48, 364, 145, 17}, false, 0.5, clYellow});
     Label_PWMErtek2 = MakeLabel(page, "Label_PWMErtek2", 200, 368, QStringLiteral("00 000"));
 }
 

@@ -5,6 +5,7 @@
 // and restart.
 #pragma once
 
+#include "BarDesign.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -13,7 +14,6 @@
 class QGroupBox;
 class TButton;
 class TLabel;
-class TMBarGraph;
 class TPageControl;
 class TRadioGroup;
 class TSpeedButton;
@@ -22,7 +22,7 @@ class TTabSheet;
 class TTestPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages.
-    explicit TTestPage(TPageControl* pages);
+    TTestPage(TPageControl* pages, TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_Test; }
     // Every force group back to its first item ("Force Off", "CH0"), in the
@@ -59,14 +59,14 @@ public:
     QGroupBox* GroupBox5 = nullptr;
     std::array<TLabel*, 2> Label_Min{}, Label_Max{}, Label_Delta{}; // Label_Min0, Label_Min1, ...
     std::array<TButton*, 2> Button_MinMaxTorles{};
-    std::array<TMBarGraph*, 2> MBarGraph_Delta{};
+    std::array<TMBarGraphBase*, 2> MBarGraph_Delta{};
     QGroupBox* GroupBox8 = nullptr;
     TLabel* Label25 = nullptr;
     TLabel* Label_BemenoErtek2 = nullptr;
     TLabel* Label28 = nullptr;
     TLabel* Label_OutputValue2 = nullptr;
     TLabel* Label_PWMSzoveg2 = nullptr;
-    TMBarGraph* MBarGraph_PWM2 = nullptr;
+    TMBarGraphBase* MBarGraph_PWM2 = nullptr;
     TLabel* Label_PWMErtek2 = nullptr;
     TLabel* Label_CalibrationStep = nullptr;
     TLabel* Label_ErositesCH0 = nullptr;

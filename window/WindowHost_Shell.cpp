@@ -60,20 +60,20 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
     Label_KeszulekAltipus->SetFont(ArialFont(12, true));
     Label_KeszulekAltipus->SetVisible(false);
 
-    ADCBox = std::make_unique<TADCBox>(this, layout.ADCBox);
+    ADCBox = std::make_unique<TADCBox>(this, layout.ADCBox, FEdition.MakeBar);
 
     PageControl1 = Named(new TPageControl(this), "PageControl1");
     PageControl1->setGeometry(layout.Pages);
-    Settings = std::make_unique<TSettingsPage>(PageControl1, FEdition.Subtypes);
+    Settings = std::make_unique<TSettingsPage>(PageControl1, FEdition.Subtypes, FEdition.MakeBar);
     Settings->OnSubtypeApplied = [this](const TInstrumentSubtype* subtype) {
         if (subtype)
             FSubtype = QString::fromLatin1(subtype->Name);
         ApplyAccessLevel();
     };
     InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1);
-    OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1);
-    OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1);
-    Test = std::make_unique<TTestPage>(PageControl1);
+    OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1, FEdition.MakeBar);
+    OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1, FEdition.MakeBar);
+    Test = std::make_unique<TTestPage>(PageControl1, FEdition.MakeBar);
     for (TTabSheet* t : MakerTabs())
         t->SetTabVisible(false);
     PageControl1->SetActivePage(Settings->Sheet());

@@ -1,6 +1,9 @@
 // The current edition's facts: its language table and its subtypes.
 #include "CurrentEdition.h"
 #include "InstrumentCodes.h"
+#include "MBarGraph.h"
+
+#include <QWidget>
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -64,6 +67,24 @@ TEST(CurrentEdition, SubtypesNameTheirOutputsAndFactoryScales)
     EXPECT_EQ(texts(modbus->FactoryScale), std::tuple("-25", "25", "0", "22"));
     EXPECT_EQ(rule.Find(-1), nullptr);
     EXPECT_EQ(rule.Find(2), nullptr);
+}
+
+TEST(CurrentEdition, BarsAreTheCurrentVersionOfTheControl)
+{
+    QWidget parent;
+    const TBarMaker make = CurrentEdition().MakeBar;
+    auto* bar = qobject_cast<TMBarGraph*>(make(&parent, {"MBarGraph_AD", QRect(8, 32, 249, 17), true, 0.0, {}}));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "MBarGraph_AD");
+    EXPECT_EQ(bar->geometry(), QRect(8, 32, 249, 17));
+    EXPECT_EQ(bar->MBGMode(), modeSigned);
+    EXPECT_EQ(bar->MBGValue(), 0.0);
+    EXPECT_EQ(bar->MBGPlusColorAt1(), TColor(0x0000FF)); // the control's default
+    bar = qobject_cast<TMBarGraph*>(make(&parent, {"MBarGraph_PWM2", QRect(48, 364, 145, 17), false, 0.5, clYellow}));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->MBGMode(), modeUnsigned);
+    EXPECT_EQ(bar->MBGValue(), 0.5);
+    EXPECT_EQ(bar->MBGPlusColorAt1(), clYellow);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 class ADCBox : public PartFixture {
 protected:
-    TADCBox box{&parent, QRect(8, 287, 289, 170)};
+    TADCBox box{&parent, QRect(8, 287, 289, 170), MakeTestBar};
 };
 
 TEST_F(ADCBox, ShowsEachReadingOnItsBarAndInCounts)
@@ -32,7 +32,7 @@ TEST_F(ADCBox, ShowsEachReadingOnItsBarAndInCounts)
     a.ADCAvg1 = 838861;
     box.ShowAnswer(a);
     const struct {
-        TMBarGraph* bar;
+        TMBarGraphBase* bar;
         TLabel* label;
         double value;
         const char* text;
@@ -45,7 +45,9 @@ TEST_F(ADCBox, ShowsEachReadingOnItsBarAndInCounts)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());
         EXPECT_DOUBLE_EQ(r.bar->MBGValue(), r.value);
-        EXPECT_EQ(r.bar->MBGMode(), modeSigned);
+        const auto* bar = qobject_cast<TMBarGraph*>(r.bar); // the test's maker makes the current version
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->MBGMode(), modeSigned);
         EXPECT_EQ(r.label->Caption(), r.text);
     }
     // Readings beyond the full scale keep their value; the first digit

@@ -16,7 +16,7 @@ namespace {
 class OutputCalibrationPage : public PartFixture {
 protected:
     TPageControl pages{&parent};
-    TOutputCalibrationPage page{&pages};
+    TOutputCalibrationPage page{&pages, MakeTestBar};
 
     TInstrumentRequest Request() { return RequestFrom(page); }
 };

@@ -17,7 +17,7 @@ class OutputCheckPage : public PartFixture {
 protected:
     TPageControl pages{&parent};
     TTabSheet other{&pages, QStringLiteral("Settings")};
-    TOutputCheckPage page{&pages};
+    TOutputCheckPage page{&pages, MakeTestBar};
 
     TInstrumentRequest Request() { return RequestFrom(page); }
 };

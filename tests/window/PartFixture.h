@@ -3,7 +3,9 @@
 #pragma once
 
 #include "FormatFloat.h"
+#include "BarDesign.h"
 #include "Language.h"
+#include "MBarGraphForm.h"
 #include "WindowPart.h"
 
 #include <QString>
@@ -15,6 +17,19 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+// The parts' bars as the current version of the control.
+inline TMBarGraphBase* MakeTestBar(QWidget* parent, const TBarDesign& design)
+{
+    TMBarGraphForm form;
+    form.Name = QString::fromLatin1(design.Name);
+    form.Bounds = design.Bounds;
+    form.MBGValue = design.Value;
+    if (design.Signed)
+        form.MBGMode = modeSigned;
+    form.MBGPlusColorAt1 = design.PlusColorAt1;
+    return LoadMBarGraph(parent, form);
+}
 
 // The fields a part puts into a request; the rest stays 0.
 inline TInstrumentRequest RequestFrom(TWindowPart& part)

@@ -127,7 +127,7 @@ constexpr TInstrumentSubtype TestSubtypes[] = {
 class Settings : public PartFixture {
 protected:
     TPageControl pages{&parent};
-    TSettingsPage page{&pages, TSubtypeRule{TestSubtypes}};
+    TSettingsPage page{&pages, TSubtypeRule{TestSubtypes}, MakeTestBar};
 
     void SetUp() override
     {

@@ -80,8 +80,8 @@ constexpr TWindowLayout Layout = {QSize(1000, 560),        QRect(8, 7, 289, 274)
                                   QRect(312, 4, 680, 24),  QRect(304, 32, 690, 497), QRect(8, 498, 57, 25),
                                   QRect(88, 498, 57, 25)};
 const TEdition Checked = {TRecordEdition::Current, TFirmwareRange{20131128, 20170320}, {2017, 3, 20}, Rows,
-                          {OneSubtype},            Layout};
-const TEdition Unchecked = {TRecordEdition::Early, std::nullopt, {2013, 10, 9}, Rows, {OneSubtype}, Layout};
+                          {OneSubtype}, Layout, MakeTestBar};
+const TEdition Unchecked = {TRecordEdition::Early, std::nullopt, {2013, 10, 9}, Rows, {OneSubtype}, Layout, MakeTestBar};
 
 class WindowHost : public PartFixture {
 protected:
