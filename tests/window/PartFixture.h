@@ -5,7 +5,7 @@
 #include "FormatFloat.h"
 #include "BarDesign.h"
 #include "Language.h"
-#include "MBarGraphForm.h"
+#include "MBarGraph.h"
 #include "WindowPart.h"
 
 #include <QString>
@@ -18,17 +18,18 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 inline bool Shown(const QWidget* w) { return !w->isHidden(); }
 
-// The parts' bars as the current version of the control.
+// The parts' bars: the current version of the control, set up directly.
 inline TMBarGraphBase* MakeTestBar(QWidget* parent, const TBarDesign& design)
 {
-    TMBarGraphForm form;
-    form.Name = QString::fromLatin1(design.Name);
-    form.Bounds = design.Bounds;
-    form.MBGValue = design.Value;
+    auto* bar = new TMBarGraph(parent);
+    bar->setObjectName(QString::fromLatin1(design.Name));
+    bar->setGeometry(design.Bounds);
     if (design.Signed)
-        form.MBGMode = modeSigned;
-    form.MBGPlusColorAt1 = design.PlusColorAt1;
-    return LoadMBarGraph(parent, form);
+        bar->SetMBGMode(modeSigned);
+    if (design.PlusColorAt1)
+        bar->SetMBGPlusColorAt1(*design.PlusColorAt1);
+    bar->SetMBGValue(design.Value);
+    return bar;
 }
 
 // The fields a part puts into a request; the rest stays 0.
