@@ -306,7 +306,10 @@ public:
     static QString StatusNowText(TMBStatusNow state);
     // Sending time in ms of (dataBytes + 5) frame bytes at bitRate, as the
     // answer timer uses it; saturates at 65535.
-    static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate);
+    static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate)
+    {
+        return mblink::TimeOfSending(dataBytes, bitRate);
+    }
     // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
     static QString SpeedValueText(uint32_t v);
 

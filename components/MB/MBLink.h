@@ -6,7 +6,8 @@
 //   - the nibble-pair wire encoding of binary frames and the assembly of
 //     incoming wire bytes into a raw buffer;
 //   - the rules of the transmit and receive data blocks (1-based positions,
-//     what a write or read past the end does).
+//     what a write or read past the end does);
+//   - the sending time of a frame, on which the answer time-out builds.
 // Pure C++: no Qt, no knowledge of modes, panels or ports. The component
 // keeps its own state (indices, counts, buffers) and hands it in.
 #pragma once
@@ -301,5 +302,14 @@ private:
             count = uint16_t(e - 1);
     }
 };
+
+// ---- Sending time ---------------------------------------------------------------
+
+// Time in ms that (dataBytes + 5) frame bytes take at bitRate bits per second,
+// 20 bits per frame byte (two wire bytes of 10 bits): Round((dataBytes + 5) x
+// 1 / bitRate x 10 x 2 x 1000) + 1, the per-byte time evaluated step by step
+// in extended precision and kept as a double, Round going half to even. A
+// time beyond 65535 ms saturates there; a rate of 0 or below gives 65535.
+uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate);
 
 } // namespace mblink

@@ -4,7 +4,6 @@
 
 #include "Label.h"
 #include "Timer.h"
-#include "VclMath.h"
 
 // ---- Requests ---------------------------------------------------------------------
 
@@ -25,22 +24,6 @@ void TMB::SendASCIIRequest()
 }
 
 // ---- Sending time -----------------------------------------------------------
-
-uint16_t TMB::TimeOfSending(uint16_t dataBytes, int32_t bitRate)
-{
-    if (bitRate <= 0)
-        return 65535;
-    // Duration in ms of 10 x 2 bits, evaluated step by step in extended
-    // precision and kept as a double.
-    long double t = 1.0L / static_cast<long double>(bitRate);
-    t = t * 10.0L;
-    t = t * 2.0L;
-    t = t * 1000.0L;
-    const double perByte = static_cast<double>(t);
-    const int64_t ms = Round(static_cast<long double>(int32_t(dataBytes) + 5) * static_cast<long double>(perByte)) + 1;
-    // The field is 16 bits wide: longer times saturate instead of wrapping.
-    return ms > 65535 ? uint16_t(65535) : uint16_t(ms);
-}
 
 void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = TimeOfSending(FMBDataNumberToSend, FBaudRate); }
 
