@@ -16,8 +16,9 @@
 //   MB_raw.cpp         byte and string channel
 //   MB_panel.cpp       child controls, lamps, counters, speed, speed graph
 //   MB_port.cpp        port list, opening and closing, port thread hand-over
-// CRC, nibble pairs and the data block rules come from MBLink.h, shared with
-// the earlier edition's component.
+// CRC, nibble pairs, the data block rules and the sending time come from
+// MBLink.h, the line rates, live states, speed text and port choice from
+// MBCommon.h: both are shared with the earlier edition's component.
 //
 // Everything runs on the user-interface thread; the port thread only waits
 // for serial events and hands them over synchronously.
@@ -34,6 +35,7 @@
 
 #include "Colors.h"
 #include "GroupBox.h"
+#include "MBCommon.h"
 #include "MBLink.h"
 #include "SerialPort.h"
 
@@ -59,31 +61,6 @@ enum TMBMode : uint8_t {
     modeString = 6,
 };
 
-// Line rate; the combo box entry index equals the value.
-enum TMBBaud : uint8_t {
-    baud000075 = 0,
-    baud000110,
-    baud000134,
-    baud000150,
-    baud000300,
-    baud000600,
-    baud001200,
-    baud001800,
-    baud002400,
-    baud004800,
-    baud007200,
-    baud009600,
-    baud014400,
-    baud019200,
-    baud038400,
-    baud057600,
-    baud115200,
-    baud128000,
-    baud230400,
-    baud460800,
-    baud921600,
-};
-
 // Result of a master transaction.
 enum TMBStatus : uint8_t {
     stOK = 0,
@@ -92,33 +69,8 @@ enum TMBStatus : uint8_t {
     stClosedPort = 3,
 };
 
-// Live link state.
-enum TMBStatusNow : uint8_t {
-    stnReady = 0,
-    stnSending = 1,
-    stnWaitingForAnswer = 2,
-    stnReceiving = 3,
-    stnPortError = 4,
-    stnTimeOut = 5,
-    stnWaitingForCommand = 6,
-    stnReceivedCommand = 7,
-};
-
-// Bit rate of a TMBBaud value; a value outside the table gives 9600.
-int32_t MBBaudToBitRate(int value);
-// Combo box text of a TMBBaud value ("75 baud" .. "921600 baud").
-QString MBBaudText(TMBBaud value);
-
-// Events carry values only, no sender.
+// Events carry values only, no sender (the others: MBCommon.h).
 using TMasterEvent = std::function<void(TMBStatus MBStatus, QString MBStatusString)>;
-using TStatusNowChanged = std::function<void(TMBStatusNow MBStatusNow, QString MBStatusNowString)>;
-using TPortOpenedOrClosed = std::function<void(bool MBbPortOpen)>;
-using TOnMBBusyChanged = std::function<void(bool MBbBusy)>;
-using TOnMBDiagnosticReceivedAFrame = std::function<void(uint16_t ReceivedDataNumber)>;
-using TOnMBSlaveReceivedCommand =
-    std::function<void(uint8_t Command, bool QueryMode, uint16_t ReceivedDataNumber)>;
-using TOnMBReceivedAByte = std::function<void(uint16_t ReceivedBytesNumber)>;
-using TOnMBReceivedAString = std::function<void(QString ReceivedString)>;
 using TOnMBUserTimeOut = std::function<void()>;
 using TOnMBASCIISlaveTimeOut = std::function<void()>;
 
@@ -303,7 +255,7 @@ public:
     static uint16_t CalcCRC16(const uint8_t* data, uint16_t length) { return mblink::CalcCRC16(data, length); }
     static QString StatusText(TMBStatus status, int32_t code);
     static TColor StatusColor(TMBStatus status);
-    static QString StatusNowText(TMBStatusNow state);
+    static QString StatusNowText(TMBStatusNow state) { return MBStatusNowText(state); }
     // Sending time in ms of (dataBytes + 5) frame bytes at bitRate, as the
     // answer timer uses it; saturates at 65535.
     static uint16_t TimeOfSending(uint16_t dataBytes, int32_t bitRate)
@@ -311,7 +263,7 @@ public:
         return mblink::TimeOfSending(dataBytes, bitRate);
     }
     // Speed text of a value: "0".."999", from 1000 on v / 1000 as "0.0" + "k".
-    static QString SpeedValueText(uint32_t v);
+    static QString SpeedValueText(uint32_t v) { return MBSpeedText(v); }
 
     // Child controls, for the owner's layout tests and for tests.
     TLabel* TxIDLabel() const { return FTxIDLabel; }

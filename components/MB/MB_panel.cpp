@@ -286,13 +286,6 @@ void TMB::ClearAllCounters()
 
 // ---- Speed ----------------------------------------------------------------------
 
-QString TMB::SpeedValueText(uint32_t v)
-{
-    if (v < 1000)
-        return FormatFloat(QStringLiteral("0"), v);
-    return FormatFloat(QStringLiteral("0.0"), double(v) / 1000.0) + QStringLiteral("k");
-}
-
 void TMB::ShowSpeed()
 {
     const QString current = SpeedValueText(FMBSpeed) + FSpeedUnit;

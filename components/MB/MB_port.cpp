@@ -3,8 +3,6 @@
 // user-interface thread, and the writes of every mode.
 #include "MB.h"
 
-#include "AsciiText.h"
-
 #include <QApplication>
 #include <QStringList>
 #include <algorithm>
@@ -174,13 +172,7 @@ void TMB::RefreshPortList()
     FPortList->SetItems(found);
     ReversePortList(FPortList);
     if (FPortList->Count() > 0) {
-        FPortList->SetItemIndex(0);
-        for (int i = 0; i < FPortList->Count(); ++i) {
-            if (AsciiSameText(FPortList->Item(i), FMBLastUsedPort)) {
-                FPortList->SetItemIndex(i);
-                break;
-            }
-        }
+        FPortList->SetItemIndex(MBPortToSelect(FPortList->Items(), FMBLastUsedPort));
         FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
     }
 

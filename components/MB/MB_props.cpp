@@ -6,23 +6,6 @@
 #include "FormatFloat.h"
 #include "Timer.h"
 
-namespace {
-
-constexpr int32_t kBitRates[] = {75,   110,   134,   150,   300,   600,    1200,   1800,   2400,   4800,  7200,
-                                 9600, 14400, 19200, 38400, 57600, 115200, 128000, 230400, 460800, 921600};
-constexpr int kBaudCount = int(sizeof kBitRates / sizeof kBitRates[0]);
-
-} // namespace
-
-int32_t MBBaudToBitRate(int value)
-{
-    if (value < 0 || value >= kBaudCount)
-        return 9600;
-    return kBitRates[value];
-}
-
-QString MBBaudText(TMBBaud value) { return QString::number(MBBaudToBitRate(value)) + QStringLiteral(" baud"); }
-
 QString TMB::GetVersionText()
 {
     return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), kVersionYear) + QStringLiteral(".") +
@@ -178,13 +161,7 @@ void TMB::SetMBMasterMaxTryNumber(uint8_t v)
     FMBMasterMaxTryNumber = v;
 }
 
-TMBBaud TMB::GetMBBaud() const
-{
-    for (int i = 0; i < kBaudCount; ++i)
-        if (kBitRates[i] == FBaudRate)
-            return TMBBaud(i);
-    return baud009600;
-}
+TMBBaud TMB::GetMBBaud() const { return MBBaudOfBitRate(FBaudRate); }
 
 void TMB::SetMBBaud(TMBBaud v)
 {

@@ -40,21 +40,6 @@ TColor TMB::StatusColor(TMBStatus status)
     }
 }
 
-QString TMB::StatusNowText(TMBStatusNow state)
-{
-    switch (state) {
-    case stnReady: return QStringLiteral("Ready");
-    case stnSending: return QStringLiteral("Sending");
-    case stnWaitingForAnswer: return QStringLiteral("Waiting For Answer");
-    case stnReceiving: return QStringLiteral("Receiving");
-    case stnPortError: return QStringLiteral("Port Error");
-    case stnTimeOut: return QStringLiteral("Time Out");
-    case stnWaitingForCommand: return QStringLiteral("Waiting For Command");
-    case stnReceivedCommand: return QStringLiteral("Received Command");
-    }
-    return QString();
-}
-
 void TMB::SetMBStatus(TMBStatus status, int32_t code)
 {
     FMBStatus = status;
