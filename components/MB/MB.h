@@ -15,7 +15,8 @@
 //   MB_diagnostic.cpp  diagnostic listener
 //   MB_raw.cpp         byte and string channel
 //   MB_panel.cpp       child controls, lamps, counters, speed, speed graph
-//   MB_port.cpp        port list, opening and closing, port thread hand-over
+//   MB_port.cpp        port list, opening and closing (the open port and its
+//                      thread: MBComm.h)
 // CRC, nibble pairs, the data block rules and the sending time come from
 // MBLink.h, the line rates, live states, speed text and port choice from
 // MBCommon.h: both are shared with the earlier edition's component.
@@ -35,6 +36,7 @@
 
 #include "Colors.h"
 #include "GroupBox.h"
+#include "MBComm.h"
 #include "MBCommon.h"
 #include "MBLink.h"
 #include "SerialPort.h"
@@ -48,7 +50,6 @@ class TButton;
 class TSpeedButton;
 class TComboBox;
 class TImage;
-class TCommThread;
 
 // Link mode.
 enum TMBMode : uint8_t {
@@ -388,7 +389,7 @@ private:
     void ProcessReceivedData(const QByteArray& chunk);
     // A handler closed the port while a chunk that came on the open port was
     // being processed: the rest of it is not taken.
-    bool ReceptionEnded() const { return FReceivingFromOpenPort && !FCommActive; }
+    bool ReceptionEnded() const { return FReceivingFromOpenPort && !FComm.Active(); }
     int ReceiveBinary(const QByteArray& chunk, int from);
     int ReceiveASCII(const QByteArray& chunk, int from);
     void ReceiveBinaryByte(uint8_t w);
@@ -522,7 +523,6 @@ private:
     void ShowPortClosed();
     void OpenComm(); // throws on failure; OpenButtonClick catches everything
     void CloseComm();
-    void DoDataAvailable(uint32_t count);
     void WriteCommString(const QByteArray& s);
     void SendRawByte(uint8_t b);
 
@@ -531,14 +531,8 @@ private:
     uint8_t FByteSize = 8;
     uint8_t FParity = 0;
     uint8_t FStopBits = 0;
-    TCommThread* FCommThread = nullptr;
-    bool FCommActive = false;
-    // Stand-in for the port, used by tests: while set, OpenComm opens no
-    // device and starts no thread (it just makes FCommActive True),
-    // CloseComm has no thread to stop, and WriteCommString hands each write
-    // to the sink (only while FCommActive is True). Received bytes are then
-    // fed to ProcessReceivedData directly.
-    std::function<void(const QByteArray&)> FWriteSink;
+    // The open port; tests open it on a write sink instead of a device.
+    TMBComm FComm;
     // ---- end of the port section -------------------------------------------
 
     // ---- Fields ---------------------------------------------------------

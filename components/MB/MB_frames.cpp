@@ -202,7 +202,7 @@ void TMB::ProcessReceivedData(const QByteArray& chunk)
     // accepted or reported on a closed port. Each step asks the mode anew: a
     // handler may have changed it.
     const bool outer = FReceivingFromOpenPort;
-    FReceivingFromOpenPort = FCommActive;
+    FReceivingFromOpenPort = FComm.Active();
     for (int i = 0; i < chunk.size() && !ReceptionEnded();)
         i = (this->*Rules().receive)(chunk, i);
     FReceivingFromOpenPort = outer;

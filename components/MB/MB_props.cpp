@@ -21,6 +21,7 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
     setTitle(QStringLiteral("ASCII Master ") + GetVersionText());
 
     CreateControls();
+    FComm.OnDataAvailable = [this](const QByteArray& chunk) { ProcessReceivedData(chunk); };
 
     FTxLampTimer = new TTimer(this);
     FTxLampTimer->SetEnabled(false);
@@ -50,7 +51,7 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
 TMB::~TMB()
 {
     // Closing without a panel update or an event.
-    if (FCommActive)
+    if (FComm.Active())
         CloseComm();
     // The timers go with the children; none may tick into a half-destroyed
     // component.

@@ -28,12 +28,11 @@ struct TMBTestAccess {
     // without a device: the list holds one entry.
     static void OpenOnSink(TMB& mb, Wire& wire)
     {
-        mb.FWriteSink = [&wire](const QByteArray& s) { wire.writes.append(s); };
-        OpenWithSink(mb, mb.FWriteSink);
+        OpenWithSink(mb, [&wire](const QByteArray& s) { wire.writes.append(s); });
     }
     static void OpenWithSink(TMB& mb, std::function<void(const QByteArray&)> sink)
     {
-        mb.FWriteSink = std::move(sink);
+        mb.FComm.SetWriteSink(std::move(sink));
         mb.FOpenButton->SetEnabled(true);
         mb.FOpenButton->Click();
     }
