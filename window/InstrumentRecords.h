@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "MBLink.h"
+
 // ---------------------------------------------------------------------------
 // Floating-point fields
 // ---------------------------------------------------------------------------
@@ -33,19 +35,9 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
 // The configurator keeps its values as doubles; a record carries singles.
 // The double is rounded to the nearest single. NaN stays NaN (with its sign);
 // anything beyond the single range, infinities included, becomes the largest
-// single of its sign. Never an out-of-range conversion.
-inline float ToSingle(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (std::isnan(value))
-        return std::signbit(value) ? -std::numeric_limits<float>::quiet_NaN()
-                                   : std::numeric_limits<float>::quiet_NaN();
-    if (value > kMax)
-        return std::numeric_limits<float>::max();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::max();
-    return static_cast<float>(value);
-}
+// single of its sign. Never an out-of-range conversion. The link's value
+// encoding holds the rule.
+inline float ToSingle(double value) { return mblink::ToSingle(value); }
 
 // ---------------------------------------------------------------------------
 // Records

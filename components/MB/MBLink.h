@@ -16,8 +16,10 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <type_traits>
 
@@ -30,6 +32,8 @@ namespace mblink {
 uint16_t CalcCRC16(const uint8_t* data, uint16_t length);
 
 // ---- Value encoding ------------------------------------------------------------
+
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4, "singles are IEEE 754 binary32");
 
 // The value kinds of the data blocks: byte, word, cardinal, integer (the
 // cardinal's bits) and single (the bits of the IEEE binary32 value).
@@ -47,6 +51,21 @@ std::array<uint8_t, sizeof(T)> ToLittleEndian(T v)
     for (size_t k = 0; k < sizeof(T); ++k)
         out[k] = uint8_t(bits >> (8 * k));
     return out;
+}
+
+// The single nearest to a double: NaN stays NaN (with its sign); beyond the
+// single range, infinities included, the largest single of the value's sign.
+// Never an out-of-range conversion.
+inline float ToSingle(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(value))
+        return std::signbit(value) ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
+    if (value > kMax)
+        return std::numeric_limits<float>::max();
+    if (value < -kMax)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
 }
 
 // The value whose bytes, lowest first, are `bytes`.

@@ -1,0 +1,257 @@
+// Earlier TMB: the result of the last transaction or send with its text and
+// lamp colour, the live state, the busy flag, the start of every send, the
+// master's requests, retries and answers, and the timers.
+#include "EarlyMB.h"
+
+#include "ProgressBar.h"
+#include "Shape.h"
+#include "Timer.h"
+
+namespace early {
+
+namespace {
+
+constexpr TColor kSlaveErrorColor = 0x7CF9;
+
+} // namespace
+
+// ---- Status values ----------------------------------------------------------
+
+QString TMB::StatusText(TMBStatus status, int32_t code)
+{
+    switch (status) {
+    case stOK:
+        return QStringLiteral("OK");
+    case stSlaveGlobalError:
+        return QStringLiteral("Slave Global Error: #") + QString::number(code);
+    case stTimeOut:
+        return QStringLiteral("Time Out");
+    case stPortError:
+        return QStringLiteral("Port Error");
+    }
+    return QString();
+}
+
+TColor TMB::StatusColor(TMBStatus status)
+{
+    switch (status) {
+    case stOK:
+        return clLime;
+    case stSlaveGlobalError:
+        return kSlaveErrorColor;
+    case stTimeOut:
+    case stPortError:
+        return clRed;
+    }
+    return clBtnFace;
+}
+
+void TMB::SetMBStatus(TMBStatus status, int32_t code)
+{
+    FMBStatus = status;
+    FMBStatusString = StatusText(status, code);
+    FStatusLamp->SetBrushColor(StatusColor(status));
+}
+
+void TMB::SetMBStatusNow(TMBStatusNow state)
+{
+    const bool changed = state != FMBStatusNow;
+    FMBStatusNow = state;
+    FMBStatusNowString = MBStatusNowText(state);
+    if (changed && OnMBStatusNowChanged)
+        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
+}
+
+void TMB::SetMBBusy(bool value)
+{
+    const bool changed = value != FMBBusy;
+    FMBBusy = value;
+    if (changed && OnMBBusyChanged)
+        OnMBBusyChanged(value);
+}
+
+void TMB::FireMasterEndOfEvent()
+{
+    if (OnMBMasterEndOfEvent)
+        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
+}
+
+// Exactly as told, whatever the port does.
+void TMB::SetTryDisplayVisible(bool show)
+{
+    FTryBar->setVisible(show);
+    FTryMaxBar->setVisible(show);
+}
+
+// ---- Starting a send ----------------------------------------------------------
+
+void TMB::StartTransfer()
+{
+    if (FStartEndDepth > 0) {
+        // Inside the end event of a start: run once that start has returned.
+        FStartAsked = true;
+        return;
+    }
+    FRestartTimer->SetEnabled(false); // this start replaces one asked for earlier
+    FAnswerTimer->SetEnabled(false);
+    SetMBBusy(true);
+    if (const auto start = Rules().start)
+        (this->*start)();
+}
+
+void TMB::EndStartedTransfer()
+{
+    ++FStartEndDepth;
+    FireMasterEndOfEvent();
+    --FStartEndDepth;
+    if (FStartEndDepth > 0 || !FStartAsked)
+        return;
+    FStartAsked = false;
+    // The line is free once the frame has gone out; a port that refused it
+    // is tried again after the wait of an unanswered request.
+    uint32_t wait = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate);
+    if (FMBStatus == stPortError)
+        wait += FMBMasterTimeOut;
+    FRestartTimer->SetInterval(wait);
+    FRestartTimer->SetEnabled(true);
+}
+
+void TMB::RestartTimerTick()
+{
+    FRestartTimer->SetEnabled(false); // one shot
+    StartTransfer();
+}
+
+bool TMB::SendFirstFrame()
+{
+    SendFrame();
+    if (FMBStatusNow != stnPortError)
+        return true;
+    SetMBBusy(true);
+    SetMBStatus(stPortError, 0);
+    EndStartedTransfer();
+    return false;
+}
+
+void TMB::CountSend(uint32_t frames)
+{
+    SetMBStatusNow(stnSending);
+    FMBNumberOfTxFrames += frames;
+    ShowTxFrames();
+    FMBMasterTryNumber = 1;
+    ShowTryNumber(1);
+}
+
+void TMB::SendAndEndAtOnce(uint32_t frames)
+{
+    if (!SendFirstFrame())
+        return;
+    CountSend(frames);
+    SetMBBusy(false);
+    SetMBStatusNow(stnReady);
+    SetMBStatus(stOK, 0);
+    EndStartedTransfer();
+}
+
+// ---- Master -----------------------------------------------------------------------
+
+// Also the diagnostic listener's frame.
+void TMB::SendBinaryRequest()
+{
+    SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
+                    FMBMasterCommandToSlave);
+}
+
+void TMB::StartMasterTransfer()
+{
+    if (!SendFirstFrame())
+        return;
+    CountSend(1);
+    if (FMBMasterAddressToSlave == 0) {
+        // Broadcast: no answer is awaited.
+        SetMBBusy(false);
+        SetMBStatusNow(stnReady);
+        SetMBStatus(stOK, 0);
+        EndStartedTransfer();
+        return;
+    }
+    SetMBStatusNow(stnWaitingForAnswer);
+    CalcTimeOfSending();
+    StartAnswerTimer();
+    // The raw receive buffer is emptied after the request has gone out.
+    ClearRXRaw();
+}
+
+void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate); }
+
+void TMB::StartAnswerTimer()
+{
+    FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
+    FAnswerTimer->SetEnabled(true);
+}
+
+void TMB::RepeatRequest()
+{
+    FAnswerTimer->SetEnabled(false);
+    ++FMBMasterTryNumber;
+    ShowTryNumber(FMBMasterTryNumber);
+    SendFrame();
+    if (FMBStatusNow == stnPortError)
+        return; // the try ends here, without an event
+    SetMBStatusNow(stnSending);
+    StartAnswerTimer();
+}
+
+// Retry or time-out, in whatever mode the tick comes: only the master starts
+// the timer.
+void TMB::AnswerTimerTick()
+{
+    FAnswerTimer->SetEnabled(false); // one shot
+    if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
+        RepeatRequest();
+        if (FMBStatusNow != stnPortError) {
+            SetMBStatusNow(stnSending);
+            SetMBStatusNow(stnWaitingForAnswer);
+        }
+        return;
+    }
+    SetMBStatusNow(stnTimeOut);
+    SetMBBusy(false);
+    SetMBStatus(stTimeOut, 0);
+    FireMasterEndOfEvent();
+}
+
+// Only the slave's delayed answer starts the timer.
+void TMB::DelayTimerTick()
+{
+    FDelayTimer->SetEnabled(false); // one shot
+    SendSlaveAnswer();
+}
+
+// An answer (bit 0x80) of the addressed slave (the low nibble).
+bool TMB::MasterFirstByteAccepted(uint8_t v) const
+{
+    return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
+}
+
+void TMB::MasterAcceptedFrame()
+{
+    RxLampOn();
+    FAnswerTimer->SetEnabled(false);
+    AcceptBinaryFrame();
+    // The answer's ID and command are not compared with the request.
+    const uint8_t code = FRxFrame[2];
+    if (code > 128) {
+        SetMBStatus(stSlaveGlobalError, code);
+        SetMBStatusNow(stnReady);
+    } else {
+        ++FMBNumberOfRxFrames;
+        ShowRxFrames();
+        SetMBStatus(stOK, 0);
+        SetMBStatusNow(stnReady);
+    }
+    SetMBBusy(false);
+    FireMasterEndOfEvent();
+}
+
+} // namespace early

@@ -1,0 +1,179 @@
+// Earlier TMB: the 2048-byte data blocks, the wire senders, the frame of the
+// current mode and the binary receiver up to a frame that passed its checks.
+#include "EarlyMB.h"
+
+#include <cstring>
+
+namespace early {
+
+namespace {
+
+// Data position p is frame index p + 2; both blocks reach every position.
+static_assert(TMB::kBufferSize - 2 >= int(mblink::TDataBlock<TMB::kBufferSize>::kMinSpan));
+static_assert(TMB::kRxFrameSize - 2 >= int(mblink::TDataBlock<TMB::kBufferSize>::kMinSpan));
+// The longest frame, 2043 data bytes behind the header and before the CRC,
+// fills the transmit frame exactly.
+static_assert(TMB::kMaxDataPosition + mblink::kMinBinaryFrame == TMB::kBufferSize);
+
+} // namespace
+
+// ---- Transmit data block --------------------------------------------------
+
+void TMB::ClearTXBuffer() { TBlock::Clear(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend); }
+
+template <mblink::BlockValue T>
+void TMB::WriteValue(T v)
+{
+    TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
+}
+
+void TMB::WriteByteToTX(uint8_t v) { WriteValue(v); }
+void TMB::WriteWordToTX(uint16_t v) { WriteValue(v); }
+void TMB::WriteCardinalToTX(uint32_t v) { WriteValue(v); }
+void TMB::WriteIntegerToTX(int32_t v) { WriteValue(v); }
+void TMB::WriteSingleToTX(double v) { WriteValue(mblink::ToSingle(v)); }
+
+void TMB::WriteStringToTX(const QByteArray& s)
+{
+    TBlock::WriteString(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend,
+                        {reinterpret_cast<const uint8_t*>(s.constData()), size_t(s.size())});
+}
+
+// ---- Receive data block ---------------------------------------------------
+
+template <mblink::BlockValue T>
+T TMB::ReadValue()
+{
+    return TBlock::ReadValue<T>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
+}
+
+uint8_t TMB::ReadByteFromRX() { return ReadValue<uint8_t>(); }
+uint16_t TMB::ReadWordFromRX() { return ReadValue<uint16_t>(); }
+uint32_t TMB::ReadCardinalFromRX() { return ReadValue<uint32_t>(); }
+int32_t TMB::ReadIntegerFromRX() { return ReadValue<int32_t>(); }
+// A read past the received data gives the bits 0, which are 0.0.
+float TMB::ReadSingleFromRX() { return ReadValue<float>(); }
+
+void TMB::SetRXBufferIndex(uint16_t v) { TBlock::SetReadPosition(FMBMBRXDataBufferIndex, v); }
+
+// ---- Sending --------------------------------------------------------------
+
+void TMB::EnterPortErrorState()
+{
+    TxLampOff();
+    SetMBStatusNow(stnPortError);
+    SetMBStatus(stPortError, 0);
+    SetMBBusy(true);
+}
+
+void TMB::SendWire(const QByteArray& bytes)
+{
+    if (!FMBPortOpen) {
+        EnterPortErrorState();
+        return;
+    }
+    try {
+        WriteCommString(bytes);
+        TxLampOn();
+    } catch (...) {
+        EnterPortErrorState();
+    }
+}
+
+void TMB::SendNibblePair(uint8_t b, int position)
+{
+    const std::array<uint8_t, 2> wire = mblink::NibblePair(b, position);
+    SendWire(QByteArray(reinterpret_cast<const char*>(wire.data()), 2));
+}
+
+void TMB::SendFrame()
+{
+    if (!FMBPortOpen) {
+        // Only the state itself: a closed port already shows it.
+        FMBStatusNow = stnPortError;
+        return;
+    }
+    (this->*Rules().sendFrame)();
+}
+
+void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
+{
+    FTxFrame[0] = b0;
+    FTxFrame[1] = b1;
+    FTxFrame[2] = b2;
+    const int covered = 3 + FMBDataNumberToSend;
+    const uint16_t crc = mblink::CalcCRC16(FTxFrame.data(), uint16_t(covered));
+    FTxFrame[size_t(covered)] = uint8_t(crc);
+    FTxFrame[size_t(covered + 1)] = uint8_t(crc >> 8);
+    const int length = covered + 2;
+    for (int i = 0; i < length && FMBStatusNow != stnPortError; ++i)
+        SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
+}
+
+void TMB::SendRawData()
+{
+    const std::span<uint8_t> block = TxBlock();
+    for (int p = 1; p <= FMBDataNumberToSend && FMBStatusNow != stnPortError; ++p)
+        SendRawByte(block[size_t(p)]);
+}
+
+// ---- Receiving ------------------------------------------------------------
+
+void TMB::ProcessReceivedData(const QByteArray& chunk)
+{
+    // An event handler that closes the port ends the reception: the rest of a
+    // chunk that came in on the open port is not taken. Each step asks the
+    // mode anew: a handler may have changed it.
+    const bool outer = FReceivingFromOpenPort;
+    FReceivingFromOpenPort = FComm.Active();
+    for (int i = 0; i < chunk.size() && !ReceptionEnded();)
+        i = (this->*Rules().receive)(chunk, i);
+    FReceivingFromOpenPort = outer;
+}
+
+int TMB::ReceiveBinary(const QByteArray& chunk, int from)
+{
+    const TModeRules& rules = Rules();
+    const auto rule = [&](uint8_t v) { return (this->*rules.firstByteAccepted)(v); };
+    switch (FNibbles.Take(uint8_t(chunk[from]), FRawBuffer, rule)) {
+    case mblink::TBinaryStep::None:
+        break;
+    case mblink::TBinaryStep::Opened:
+        SetMBStatusNow(stnReceiving);
+        break;
+    case mblink::TBinaryStep::Refused:
+    case mblink::TBinaryStep::Broken:
+        ResetReceiver();
+        break;
+    case mblink::TBinaryStep::Complete:
+        (this->*rules.frameAccepted)();
+        break;
+    }
+    return from + 1;
+}
+
+void TMB::ResetReceiver()
+{
+    ClearRXRaw();
+    if (const std::optional<TMBStatusNow> waiting = Rules().waitingState)
+        SetMBStatusNow(*waiting);
+}
+
+void TMB::AcceptBinaryFrame()
+{
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data(), FRawBuffer.Data(), size_t(count));
+    FMBReceivedDataNumber = uint16_t(count > mblink::kMinBinaryFrame ? count - mblink::kMinBinaryFrame : 0);
+    SetRXBufferIndex(1);
+    // With two zero bytes appended a binary frame passes its CRC test again.
+    ClearRXRaw();
+}
+
+void TMB::AcceptRawData()
+{
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data() + 3, FRawBuffer.Data(), size_t(count));
+    FMBReceivedDataNumber = uint16_t(count);
+}
+
+} // namespace early

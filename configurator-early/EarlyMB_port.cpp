@@ -1,0 +1,131 @@
+// Earlier TMB: the port list, opening and closing from the Open/Close button,
+// and the writes of every mode. The probe, the port thread and the open port
+// are shared (MBComm.h).
+#include "EarlyMB.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "ListBox.h"
+#include "Shape.h"
+#include "SpeedButton.h"
+#include "Timer.h"
+
+namespace early {
+
+// ---- Port list --------------------------------------------------------------
+
+// Neither checks nor changes the refresh button's state, and keeps the
+// cursor. The open port, which the probe cannot open, is listed too.
+void TMB::RefreshPortList()
+{
+    FRefreshButton->SetFontBold(false);
+    QStringList found;
+    EnumerateComPorts(&found, FPortSearch);
+    std::reverse(found.begin(), found.end());
+    if (FMBPortOpen)
+        found.append(FPort);
+    FPortList->SetItems(found);
+    if (!found.isEmpty()) {
+        FPortList->SetItemIndex(MBPortToSelect(found, FMBLastUsedPort));
+        FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
+    }
+    FOpenButton->SetEnabled(!found.isEmpty());
+}
+
+void TMB::PortListClick()
+{
+    if (FPortList->ItemIndex() >= 0)
+        FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
+}
+
+// ---- Opening and closing ------------------------------------------------------
+
+// MBStatus is not set: the status lamp keeps its colour until the first
+// result. The receiver is not reset.
+void TMB::ShowPortOpened()
+{
+    FOpenButton->SetCaption(QStringLiteral("Close"));
+    FRefreshButton->SetEnabled(false);
+    FPortList->SetEnabled(false);
+    FBaudCombo->SetEnabled(false);
+    FPortShape->SetBrushColor(clLime);
+    if (FPortList->ItemIndex() >= 0)
+        FPort = FPortList->Item(FPortList->ItemIndex());
+    SetMBStatusNow(Rules().idleState);
+    SetMBBusy(Rules().busyWhileOpen);
+    FMBPortOpen = true;
+}
+
+// A start asked for from inside the end event of a start is dropped: closing
+// ends the cycle.
+void TMB::ShowPortClosed()
+{
+    const bool wasBusy = FMBBusy;
+    FOpenButton->SetCaption(QStringLiteral("Open"));
+    FRefreshButton->SetEnabled(true);
+    FPortList->SetEnabled(true);
+    FBaudCombo->SetEnabled(true);
+    ResetIndicators();
+    FAnswerTimer->SetEnabled(false);
+    FRestartTimer->SetEnabled(false);
+    FStartAsked = false;
+    FMBPortOpen = false;
+    SetMBBusy(true);
+    SetMBStatusNow(stnPortError);
+    SetMBStatus(stPortError, 0);
+    if (Rules().endsTransactionOnClose && wasBusy)
+        FireMasterEndOfEvent();
+}
+
+void TMB::OpenButtonClick()
+{
+    const bool wasOpen = FMBPortOpen;
+    if (FOpenButton->Down()) {
+        ShowPortOpened();
+        try {
+            OpenComm();
+            FMBThereWasOpenEvent = true;
+        } catch (...) {
+            // The reason is not shown: the red frame and the refreshed list tell it.
+            FOpenButton->SetDown(false);
+            ShowPortClosed();
+            CloseComm();
+            FPortShape->SetBrushColor(clRed);
+            RefreshPortList();
+            return;
+        }
+    } else {
+        ShowPortClosed();
+        CloseComm();
+    }
+    if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
+        OnMBPortOpenedOrClosed(FMBPortOpen);
+}
+
+void TMB::MBClosePort()
+{
+    if (!FMBPortOpen)
+        return;
+    FOpenButton->SetDown(false);
+    OpenButtonClick();
+}
+
+// Port is taken from the list entry chosen when Open is pressed; with no
+// entry chosen there is nothing to open (not even the port used before).
+void TMB::OpenComm()
+{
+    FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
+}
+
+void TMB::CloseComm() { FComm.Close(); }
+
+// ---- Writes -------------------------------------------------------------------------
+
+void TMB::WriteCommString(const QByteArray& s) { FComm.Write(s); }
+
+void TMB::SendRawByte(uint8_t b) { SendWire(QByteArray(1, char(b))); }
+
+} // namespace early
