@@ -106,15 +106,21 @@ void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
     FTxFrame[size_t(covered)] = uint8_t(crc);
     FTxFrame[size_t(covered + 1)] = uint8_t(crc >> 8);
     const int length = covered + 2;
-    for (int i = 0; i < length && FMBStatusNow != stnPortError; ++i)
+    for (int i = 0; i < length; ++i) {
         SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
+        if (FMBStatusNow == stnPortError)
+            return; // the rest of the frame is not sent
+    }
 }
 
 void TMB::SendRawData()
 {
     const std::span<uint8_t> block = TxBlock();
-    for (int p = 1; p <= FMBDataNumberToSend && FMBStatusNow != stnPortError; ++p)
+    for (int p = 1; p <= FMBDataNumberToSend; ++p) {
         SendRawByte(block[size_t(p)]);
+        if (FMBStatusNow == stnPortError)
+            return;
+    }
 }
 
 // ---- Receiving ------------------------------------------------------------

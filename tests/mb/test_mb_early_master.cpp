@@ -1,0 +1,368 @@
+// Master engine of the earlier edition's TMB beside the current one: status
+// texts and colours, transactions started with StartTransfer, retries,
+// time-out, broadcast, answer codes, the other modes' sends, and starts asked
+// for from inside the end event of a start.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <stdexcept>
+#include <utility>
+
+#include "Label.h"
+#include "ProgressBar.h"
+#include "early_mb_test_access.h"
+
+using namespace mbtest;
+using EarlyAccess = early::TMBTestAccess;
+
+TEST(MBBothStatus, TextsAndColours)
+{
+    // The same outcome in either version: its text and the colour of the
+    // current status label or of the earlier status lamp.
+    struct Case {
+        TMBStatus current;
+        early::TMBStatus earlier;
+        int code;
+        const char *currentText, *earlierText;
+        TColor currentColour, earlierColour;
+    } cases[] = {
+        {stOK, early::stOK, 0, "OK", "OK", clBtnFace, clLime},
+        {stSlaveError, early::stSlaveGlobalError, 129, "Slave Error: #129", "Slave Global Error: #129", 0x7CF9,
+         0x7CF9},
+        {stSlaveError, early::stSlaveGlobalError, 254, "Unknown Command", "Slave Global Error: #254", 0x7CF9, 0x7CF9},
+        {stSlaveError, early::stSlaveGlobalError, 255, "ID Error", "Slave Global Error: #255", 0x7CF9, 0x7CF9},
+        {stTimeOut, early::stTimeOut, 0, "Time Out", "Time Out", clRed, clRed},
+        {stClosedPort, early::stPortError, 0, "Closed Port", "Port Error", clBtnFace, clRed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(int(c.current), int(c.earlier)); // the same ordinals
+        EXPECT_EQ(TMB::StatusText(c.current, c.code), QString::fromLatin1(c.currentText));
+        EXPECT_EQ(TMB::StatusColor(c.current), c.currentColour) << c.currentText;
+        EXPECT_EQ(early::TMB::StatusText(c.earlier, c.code), QString::fromLatin1(c.earlierText));
+        EXPECT_EQ(early::TMB::StatusColor(c.earlier), c.earlierColour) << c.earlierText;
+    }
+}
+
+TEST(EarlyMBMaster, SendOnClosedPortReportsPortError)
+{
+    EarlyLink link(early::modeMaster, /*open=*/false);
+    link.mb.StartTransfer();
+    ASSERT_EQ(link.ends.size(), 1);
+    EXPECT_EQ(link.ends[0], std::make_pair(early::stPortError, QStringLiteral("Port Error")));
+    EXPECT_TRUE(link.mb.MBBusy());
+    EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
+}
+
+TEST(EarlyMBMaster, RequestWaitsSendingTimePlusTimeOut)
+{
+    EarlyLink link(early::modeMaster);
+    EXPECT_FALSE(link.mb.MBBusy());
+    link.mb.ClearTXBuffer();
+    for (int i = 0; i < 102; ++i)
+        link.mb.WriteByteToTX(uint8_t(i));
+    link.mb.StartTransfer();
+    EXPECT_TRUE(link.mb.MBBusy());
+    EXPECT_EQ(link.mb.MBStatusNow(), stnWaitingForAnswer);
+    EXPECT_EQ(link.mb.MBCalculatedTimeOfSending(), TMB::TimeOfSending(102, 115200)); // 20, the same formula
+    EXPECT_EQ(link.mb.MBCalculatedTimeOfSending(), 20);
+    EXPECT_TRUE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+    EXPECT_EQ(EarlyAccess::AnswerTimer(link.mb)->Interval(), 1020u);
+    EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 1u);
+    EXPECT_EQ(link.mb.MBMasterTryNumber(), 1);
+    EXPECT_TRUE(link.ends.isEmpty());
+}
+
+TEST(EarlyMBMaster, SilentSlaveGetsEveryTryThenTimeOut)
+{
+    for (int maxTries : {1, 5, 8}) {
+        SCOPED_TRACE(maxTries);
+        EarlyLink link(early::modeMaster);
+        link.mb.SetMBMasterMaxTryNumber(uint8_t(maxTries));
+        link.mb.StartTransfer();
+        const QByteArray firstFrame = link.wire.All();
+        for (int k = 1; k < maxTries; ++k) {
+            EarlyAccess::AnswerTimer(link.mb)->Fire();
+            EXPECT_EQ(link.mb.MBMasterTryNumber(), k + 1);
+            EXPECT_EQ(link.mb.MBStatusNow(), stnWaitingForAnswer);
+        }
+        EXPECT_TRUE(link.ends.isEmpty());
+        EXPECT_EQ(link.wire.All(), firstFrame.repeated(maxTries));
+        EXPECT_EQ(link.mb.TryBar()->Position(), 100);
+        EarlyAccess::AnswerTimer(link.mb)->Fire();
+        ASSERT_EQ(link.ends.size(), 1);
+        EXPECT_EQ(link.ends[0], std::make_pair(early::stTimeOut, QStringLiteral("Time Out")));
+        EXPECT_EQ(link.mb.MBStatusNow(), stnTimeOut);
+        EXPECT_FALSE(link.mb.MBBusy());
+        EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 1u); // repeats are not counted
+    }
+}
+
+TEST(EarlyMBMaster, AnswerCodes)
+{
+    struct Case {
+        int code;
+        early::TMBStatus status;
+        const char* text;
+        TColor lamp;
+        uint32_t rxFrames;
+    } cases[] = {
+        {0, early::stOK, "OK", clLime, 1},
+        {128, early::stOK, "OK", clLime, 1},
+        {129, early::stSlaveGlobalError, "Slave Global Error: #129", 0x7CF9, 0},
+        {254, early::stSlaveGlobalError, "Slave Global Error: #254", 0x7CF9, 0},
+        {255, early::stSlaveGlobalError, "Slave Global Error: #255", 0x7CF9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EarlyLink link(early::modeMaster);
+        link.mb.SetMBMasterAddressToSlave(4);
+        link.mb.StartTransfer();
+        // Any ID is taken.
+        EarlyAccess::Feed(link.mb, BinaryAnswer(4, 99, uint8_t(c.code), Bytes({0x34, 0x12})));
+        ASSERT_EQ(link.ends.size(), 1);
+        EXPECT_EQ(link.ends[0], std::make_pair(c.status, QString::fromLatin1(c.text)));
+        EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), c.lamp);
+        EXPECT_EQ(link.mb.MBNumberOfRxFrames(), c.rxFrames);
+        EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
+        EXPECT_FALSE(link.mb.MBBusy());
+        EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+        // The data is there for error answers as well.
+        EXPECT_EQ(link.mb.MBReceivedDataNumber(), 2);
+        EXPECT_EQ(link.mb.ReadWordFromRX(), 0x1234);
+    }
+}
+
+TEST(EarlyMBMaster, BroadcastEndsAtOnce)
+{
+    EarlyLink link(early::modeMaster);
+    link.mb.SetMBMasterAddressToSlave(0);
+    link.mb.StartTransfer();
+    ASSERT_EQ(link.ends.size(), 1);
+    EXPECT_EQ(link.ends[0].first, early::stOK);
+    EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 1u);
+    EXPECT_EQ(link.mb.MBMasterTryNumber(), 1);
+    EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
+    EXPECT_FALSE(link.mb.MBBusy());
+    EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+}
+
+TEST(EarlyMBMaster, AnswersToEarlierTriesAndLateAnswersAreTaken)
+{
+    EarlyLink link(early::modeMaster);
+    link.mb.SetMBMasterMaxTryNumber(2);
+    link.mb.StartTransfer();
+    EarlyAccess::AnswerTimer(link.mb)->Fire(); // second try pending
+    EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));
+    ASSERT_EQ(link.ends.size(), 1);
+    EXPECT_EQ(link.ends[0].first, early::stOK);
+    EXPECT_EQ(link.mb.MBMasterTryNumberMax(), 2);
+
+    link.mb.StartTransfer();
+    EarlyAccess::AnswerTimer(link.mb)->Fire();
+    EarlyAccess::AnswerTimer(link.mb)->Fire();
+    ASSERT_EQ(link.ends.size(), 2);
+    EXPECT_EQ(link.ends[1].first, early::stTimeOut);
+    EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({42})));
+    ASSERT_EQ(link.ends.size(), 3);
+    EXPECT_EQ(link.ends[2].first, early::stOK);
+    EXPECT_EQ(link.mb.ReadByteFromRX(), 42);
+}
+
+TEST(EarlyMBMaster, FailedRetryEndsWithoutEvent)
+{
+    EarlyLink link(early::modeMaster, /*open=*/false);
+    int writes = 0;
+    EarlyAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
+        if (++writes > 5)
+            throw std::runtime_error("write failed");
+    });
+    link.mb.StartTransfer();
+    EarlyAccess::AnswerTimer(link.mb)->Fire();
+    EXPECT_TRUE(link.ends.isEmpty());
+    EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
+    EXPECT_EQ(link.mb.MBStatus(), early::stPortError);
+    EXPECT_TRUE(link.mb.MBBusy());
+    EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+    EXPECT_EQ(writes, 6); // the frame is cut off after the failing pair
+}
+
+TEST(EarlyMBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
+{
+    EarlyLink link(early::modeMaster);
+    QStringList order;
+    link.mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString t) {
+        order << QStringLiteral("end %1 %2").arg(int(s)).arg(t);
+    };
+    link.mb.OnMBPortOpenedOrClosed = [&](bool open) { order << QStringLiteral("port %1").arg(open); };
+    link.mb.StartTransfer();
+    link.mb.MBClosePort();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("end 3 Port Error"), QStringLiteral("port 0")}));
+    EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+    // Closing in the other modes raises no end event.
+    for (early::TMBMode mode : {early::modeSlave, early::modeDiagnostic, early::modeByte, early::modeString}) {
+        EarlyLink other(mode);
+        other.mb.MBClosePort();
+        EXPECT_TRUE(other.ends.isEmpty()) << int(mode);
+        EXPECT_EQ(other.portEvents, QList<bool>({true, false}));
+    }
+}
+
+TEST(EarlyMBOtherModes, SendsEndAtOnceAndTheSlaveSendsNothing)
+{
+    for (early::TMBMode mode : {early::modeDiagnostic, early::modeByte, early::modeString}) {
+        SCOPED_TRACE(int(mode));
+        EarlyLink link(mode);
+        link.mb.ClearTXBuffer();
+        link.mb.WriteWordToTX(0x4241);
+        link.mb.StartTransfer();
+        ASSERT_EQ(link.ends.size(), 1);
+        EXPECT_EQ(link.ends[0].first, early::stOK);
+        EXPECT_FALSE(link.mb.MBBusy());
+        EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
+        if (mode == early::modeDiagnostic)
+            EXPECT_EQ(link.wire.All(), NibbleWire(WithCrc(Bytes({1, 0, 0, 0x41, 0x42}))));
+        else
+            EXPECT_EQ(link.wire.All(), QByteArray("AB"));
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), mode == early::modeByte ? 2u : 1u);
+    }
+    EarlyLink slave(early::modeSlave);
+    slave.mb.StartTransfer();
+    EXPECT_TRUE(slave.wire.writes.isEmpty());
+    EXPECT_TRUE(slave.ends.isEmpty());
+    EXPECT_TRUE(slave.mb.MBBusy());
+}
+
+// ---- Starts asked for from inside an end event ---------------------------------
+
+namespace {
+
+// An owner that starts the next transfer from every end event while the port
+// is open, as the earlier window does, and notes how deep its handler nests.
+struct RestartingOwner {
+    explicit RestartingOwner(early::TMB& mb) : mb(mb)
+    {
+        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString) {
+            ++depth;
+            maxDepth = std::max(maxDepth, depth);
+            statuses << s;
+            if (this->mb.MBPortOpen())
+                this->mb.StartTransfer();
+            --depth;
+        };
+    }
+    early::TMB& mb;
+    int depth = 0;
+    int maxDepth = 0;
+    QList<early::TMBStatus> statuses;
+};
+
+} // namespace
+
+TEST(EarlyMBStart, AnOwnerRestartingFromTheEndEventOfAFailedSendNeitherRecursesNorSpins)
+{
+    EarlyLink link(early::modeMaster, /*open=*/false);
+    int writes = 0;
+    EarlyAccess::OpenWithSink(link.mb, [&](const QByteArray& s) {
+        ++writes;
+        RefuseWrite(s);
+    });
+    RestartingOwner owner(link.mb);
+    link.mb.StartTransfer(); // returns
+    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stPortError}));
+    EXPECT_EQ(writes, 1);
+    // The start it asked for waits the wait of an unanswered request.
+    TTimer* restart = EarlyAccess::RestartTimer(link.mb);
+    ASSERT_TRUE(restart->Enabled());
+    EXPECT_EQ(restart->Interval(), uint32_t(TMB::TimeOfSending(0, 115200)) + 1000u);
+    for (int i = 0; i < 200; ++i)
+        restart->Fire();
+    EXPECT_EQ(owner.statuses.size(), 201);
+    EXPECT_EQ(owner.maxDepth, 1); // never inside itself
+    EXPECT_EQ(writes, 201);
+    EXPECT_TRUE(link.mb.MBPortOpen());
+    EXPECT_TRUE(restart->Enabled());
+}
+
+// In real time: with a 20 ms time-out the refused port is tried at most once
+// per 20 ms; a timer cannot fire early, so the bound holds on a busy machine.
+TEST(EarlyMBStart, ARefusingPortIsTriedAtThePaceOfATimeOut)
+{
+    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyAccess::OpenWithSink(link.mb, RefuseWrite);
+    link.mb.SetMBMasterTimeOut(20);
+    RestartingOwner owner(link.mb);
+    QElapsedTimer clock;
+    clock.start();
+    link.mb.StartTransfer();
+    QTest::qWait(300);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(owner.statuses.size(), 1);
+    EXPECT_LE(owner.statuses.size(), elapsed / 20 + 1);
+    EXPECT_EQ(owner.maxDepth, 1);
+}
+
+TEST(EarlyMBStart, BroadcastsAndOtherModesRestartOnceTheFrameHasGoneOut)
+{
+    struct Case {
+        early::TMBMode mode;
+        uint8_t address;
+    } cases[] = {{early::modeMaster, 0}, {early::modeDiagnostic, 1}, {early::modeByte, 1}, {early::modeString, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        EarlyLink link(c.mode);
+        link.mb.SetMBMasterAddressToSlave(c.address);
+        link.mb.ClearTXBuffer();
+        for (int i = 0; i < 102; ++i)
+            link.mb.WriteByteToTX(uint8_t('a' + i % 26));
+        RestartingOwner owner(link.mb);
+        link.mb.StartTransfer();
+        EXPECT_EQ(owner.statuses.size(), 1);
+        TTimer* restart = EarlyAccess::RestartTimer(link.mb);
+        ASSERT_TRUE(restart->Enabled());
+        EXPECT_EQ(restart->Interval(), 20u); // 102 data bytes at 115200 bit/s
+        restart->Fire();
+        restart->Fire();
+        EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stOK, early::stOK, early::stOK}));
+        EXPECT_EQ(owner.maxDepth, 1);
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), c.mode == early::modeByte ? 306u : 3u);
+    }
+}
+
+// The poll cycle's case: a start from inside the end event of an answer or a
+// time-out goes out at once.
+TEST(EarlyMBStart, AStartFromTheEndEventOfAnAnswerOrATimeOutGoesOutAtOnce)
+{
+    EarlyLink link(early::modeMaster);
+    link.mb.SetMBMasterMaxTryNumber(1);
+    RestartingOwner owner(link.mb);
+    link.mb.StartTransfer();
+    EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));
+    EXPECT_EQ(link.FramesSent(), 2);
+    EarlyAccess::AnswerTimer(link.mb)->Fire();
+    EXPECT_EQ(link.FramesSent(), 3);
+    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stOK, early::stTimeOut}));
+    EXPECT_FALSE(EarlyAccess::RestartTimer(link.mb)->Enabled());
+    EXPECT_TRUE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
+}
+
+TEST(EarlyMBStart, AStartOrACloseReplacesTheStartAskedFor)
+{
+    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyAccess::OpenWithSink(link.mb, RefuseWrite);
+    RestartingOwner owner(link.mb);
+    link.mb.StartTransfer();
+    TTimer* restart = EarlyAccess::RestartTimer(link.mb);
+    ASSERT_TRUE(restart->Enabled());
+    owner.mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString) { owner.statuses << s; };
+    link.mb.StartTransfer(); // at once, from outside any end event
+    EXPECT_FALSE(restart->Enabled());
+    EXPECT_EQ(owner.statuses.size(), 2);
+
+    RestartingOwner again(link.mb);
+    link.mb.StartTransfer();
+    ASSERT_TRUE(restart->Enabled());
+    link.mb.MBClosePort();
+    EXPECT_FALSE(restart->Enabled());
+}
