@@ -1,11 +1,12 @@
-// Arbitrary input in every mode: nothing crashes, no frame with a wrong CRC
-// is ever taken, and every intact frame between the noise is taken. Raw
-// channels keep their counts and bounds.
+// Arbitrary input in every mode of both versions: nothing crashes, no frame
+// with a wrong CRC is ever taken, and every intact frame between the noise is
+// taken. Raw channels keep their counts and bounds.
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "early_mb_test_access.h"
 #include "mb_test_wire.h"
 
 using namespace mbtest;
@@ -190,5 +191,76 @@ TEST(MBFuzz, RawChannelsKeepTheirCountsAndBounds)
         } else {
             EXPECT_LE(link.mb.MBNumberOfRxFrames(), stops);
         }
+    }
+}
+
+// The earlier component: the same binary frames, its 2048-byte buffer.
+TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
+{
+    const std::pair<early::TMBMode, TMBMode> modes[] = {
+        {early::modeMaster, modeMaster}, {early::modeSlave, modeSlave}, {early::modeDiagnostic, modeDiagnostic}};
+    for (const auto& [mode, sameFrames] : modes) {
+        SCOPED_TRACE(int(mode));
+        QRandomGenerator rng(0xEA21 + int(mode));
+        EarlyLink link(mode, /*open=*/false);
+        link.mb.SetMBMasterAddressToSlave(2);
+        link.mb.SetMBSlaveOwnAddress(3);
+        link.mb.SetMBSlaveID(1);
+        link.mb.OnMBSlaveReceivedCommand = [&](uint8_t, bool, uint16_t) { link.mb.WriteWordToTX(7); };
+        int64_t written = 0;
+        early::TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray& s) { written += s.size(); });
+        link.mb.StartTransfer();
+
+        const Stream stream = MakeStream(rng, sameFrames, 4000);
+        int accepted = 0;
+        link.mb.SetMBMBRXDataBufferIndex(kSentinel);
+        for (char c : stream.bytes) {
+            early::TMBTestAccess::Feed(link.mb, QByteArray(1, c));
+            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TMB::kBufferSize);
+            if (link.mb.MBMBRXDataBufferIndex() == 2043) // the sentinel as the earlier setter keeps it
+                continue;
+            ++accepted;
+            const int length = link.mb.MBReceivedDataNumber() + 5;
+            const QByteArray frame(reinterpret_cast<const char*>(early::TMBTestAccess::RxFrame(link.mb)), length);
+            ASSERT_TRUE(CrcGood(frame)) << frame.toHex().constData();
+            link.mb.SetMBMBRXDataBufferIndex(kSentinel);
+        }
+        EXPECT_GE(accepted, stream.intactFrames);
+        EXPECT_GT(stream.intactFrames, 1000);
+        if (mode == early::modeSlave)
+            EXPECT_GT(written, 0);
+    }
+}
+
+TEST(EarlyMBFuzz, RawChannelsKeepTheirCountsAndBounds)
+{
+    for (early::TMBMode mode : {early::modeByte, early::modeString}) {
+        SCOPED_TRACE(int(mode));
+        QRandomGenerator rng(99 + int(mode));
+        EarlyLink link(mode);
+        link.mb.SetMBStopByteInStringMode('\n');
+        link.mb.OnMBReceivedAByte = [&](uint16_t n) { EXPECT_LE(n, early::TMB::kBufferSize); };
+        link.mb.OnMBReceivedAString = [&](QString s) { EXPECT_LE(s.size(), early::TMB::kBufferSize); };
+        uint64_t fed = 0;
+        uint32_t stops = 0;
+        for (int round = 0; round < 200; ++round) {
+            if (rng.bounded(10) == 0) {
+                link.mb.ClearTXBuffer();
+                link.mb.WriteByteToTX(uint8_t(round));
+                link.mb.StartTransfer();
+            }
+            QByteArray chunk = RandomBytes(rng, int(rng.bounded(1, 200)));
+            if (rng.bounded(40) == 0)
+                chunk += QByteArray(3000, 'x'); // more than the buffer holds
+            fed += uint64_t(chunk.size());
+            stops += uint32_t(chunk.count('\n'));
+            early::TMBTestAccess::Feed(link.mb, chunk);
+            ASSERT_LE(link.mb.MBReceivedDataNumber(), early::TMB::kBufferSize);
+            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TMB::kBufferSize);
+        }
+        if (mode == early::modeByte)
+            EXPECT_EQ(link.mb.MBNumberOfRxFrames(), fed);
+        else
+            EXPECT_LE(link.mb.MBNumberOfRxFrames(), stops);
     }
 }
