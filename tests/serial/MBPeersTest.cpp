@@ -1,14 +1,22 @@
 // Components talking to each other over pseudo-terminals, end to end through
 // their port threads: binary master and slave, ASCII master and slave, a
 // diagnostic listener on the line of a master and a slave, byte and string
-// channels. Each component opens its port from its own panel; no port of the
-// machine is probed.
+// channels; the earlier edition's component with a current one (both ways)
+// and against the simulated instrument. Each component opens its port from
+// its own panel; no port of the machine is probed.
+#include "EarlyMB.h"
+#include "InstrumentCodes.h"
+#include "InstrumentRecords.h"
 #include "MB.h"
 #include "PtyBus.h"
 #include "SerialTestSupport.h"
+#include "SimInstrument.h"
+#include "Simulator.h"
 
 #include "Label.h"
 #include "ListBox.h"
+#include "ProgressBar.h"
+#include "Shape.h"
 #include "SpeedButton.h"
 #include "Timer.h"
 
@@ -370,4 +378,282 @@ TEST(MBPeers, ByteAndStringChannels)
     EXPECT_EQ(bytes.ends.size(), 2);
     EXPECT_EQ(strings.ends.size(), 2);
     EXPECT_EQ(strings.mb.StatusLabel()->Caption(), QStringLiteral("Last status: OK"));
+}
+
+// ---- The earlier edition's component ------------------------------------------------
+
+namespace early {
+struct TMBTestAccess {
+    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
+};
+} // namespace early
+
+namespace {
+
+// An earlier component in `mode` at 115200 bit/s that has opened `path` from
+// its panel and records what it reports.
+struct EarlyPeer {
+    EarlyPeer(early::TMBMode mode, const std::string& path)
+    {
+        mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed
+        mb.SetMBBaud(baud115200);
+        mb.SetMBMode(mode);
+        early::TMBTestAccess::FirstTick(mb);
+        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString text) {
+            ends << std::make_pair(s, text);
+            if (onEnd)
+                onEnd(s);
+        };
+        mb.OnMBSlaveReceivedCommand = [this](uint8_t command, bool, uint16_t) { commands << command; };
+        mb.PortList()->SetItems({QString::fromLocal8Bit(path.c_str())});
+        mb.PortList()->SetItemIndex(0);
+        mb.OpenButton()->SetEnabled(true);
+        mb.OpenButton()->Click();
+    }
+    ~EarlyPeer() { mb.MBClosePort(); }
+
+    // A master's request with `data`; waits for the end event.
+    std::pair<early::TMBStatus, QString> Request(uint8_t command, const QByteArray& data = {})
+    {
+        mb.SetMBMasterCommandToSlave(command);
+        mb.ClearTXBuffer();
+        for (char c : data)
+            mb.WriteByteToTX(uint8_t(c));
+        ends.clear();
+        mb.StartTransfer();
+        EXPECT_TRUE(WaitFor([&] { return !ends.isEmpty(); }, 20000)) << "command " << int(command);
+        return ends.isEmpty() ? std::make_pair(early::stPortError, QString()) : ends.first();
+    }
+    QByteArray Received()
+    {
+        QByteArray d;
+        mb.SetMBMBRXDataBufferIndex(1);
+        for (int i = 0; i < mb.MBReceivedDataNumber(); ++i)
+            d.append(char(mb.ReadByteFromRX()));
+        mb.SetMBMBRXDataBufferIndex(1);
+        return d;
+    }
+    QString Counters() const
+    {
+        return mb.TxFramesLabel()->Caption().trimmed() + QStringLiteral(" / ") + mb.RxFramesLabel()->Caption().trimmed();
+    }
+
+    early::TMB mb;
+    QList<std::pair<early::TMBStatus, QString>> ends;
+    std::function<void(early::TMBStatus)> onEnd;
+    QList<uint8_t> commands;
+};
+
+} // namespace
+
+// The binary framing is common: the earlier master asks a current slave.
+TEST(EarlyMBPeers, EarlierMasterAndCurrentSlave)
+{
+    PtyBus line(2);
+    ASSERT_TRUE(line.IsValid());
+    Peer slave(modeSlave, line.Path(1));
+    EarlyPeer master(early::modeMaster, line.Path(0));
+    ASSERT_TRUE(master.mb.MBPortOpen() && slave.mb.MBPortOpen());
+    slave.mb.SetMBSlaveOwnAddress(3);
+    slave.mb.SetMBSlaveID(2);
+    ServeCommands(slave, 140);
+    master.mb.SetMBMasterAddressToSlave(3);
+    master.mb.SetMBMasterIDToSlave(2);
+    master.mb.SetMBMasterTimeOut(10000);
+
+    EXPECT_EQ(master.Request(129), std::make_pair(early::stOK, QStringLiteral("OK")));
+    EXPECT_EQ(master.Received(), Bytes({0xE1, 7, 1, 23, 0xE1, 7, 1, 23}) + QByteArray("MB Slave", 9));
+    EXPECT_EQ(master.Request(5, Bytes({0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF})).first, early::stOK);
+    EXPECT_EQ(master.mb.ReadWordFromRX(), 0x1235);
+    EXPECT_EQ(master.mb.ReadIntegerFromRX(), -4);
+    EXPECT_EQ(master.Request(130).first, early::stOK);
+    EXPECT_EQ(master.Received(), Cardinal(3));
+
+    // The current slave's codes under the earlier texts.
+    EXPECT_EQ(master.Request(200), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #130")));
+    EXPECT_EQ(master.Request(6), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #140")));
+    master.mb.SetMBMasterIDToSlave(7);
+    EXPECT_EQ(master.Request(0), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #129")));
+    EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), 0x7CF9u);
+    master.mb.SetMBMasterIDToSlave(2);
+
+    // Broadcast: the master ends at once, the slave runs it and stays silent.
+    master.mb.SetMBMasterAddressToSlave(0);
+    EXPECT_EQ(master.Request(5, Bytes({1, 0, 2, 0, 0, 0})), std::make_pair(early::stOK, QStringLiteral("OK")));
+    ASSERT_TRUE(WaitFor([&] { return slave.commands.size() == 3; }, 20000));
+    master.mb.SetMBMasterAddressToSlave(3);
+    EXPECT_EQ(master.Request(0).first, early::stOK);
+
+    // Eight requests, four answers without an error code (the broadcast has
+    // none); one try each.
+    EXPECT_EQ(master.Counters(), QStringLiteral("8 / 4"));
+    EXPECT_EQ(master.mb.TryBar()->Position(), 20);
+    EXPECT_EQ(master.mb.TryMaxBar()->Position(), 20);
+    EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), clLime);
+    EXPECT_EQ(slave.Counters(), QStringLiteral("7  F / 5  F"));
+}
+
+// And the other way round: a current master asks an earlier slave.
+TEST(EarlyMBPeers, CurrentMasterAndEarlierSlave)
+{
+    PtyBus line(2);
+    ASSERT_TRUE(line.IsValid());
+    EarlyPeer slave(early::modeSlave, line.Path(1));
+    Peer master(modeMaster, line.Path(0));
+    slave.mb.SetMBSlaveOwnAddress(3);
+    slave.mb.SetMBSlaveVerYear(2014);
+    slave.mb.SetMBSlaveVerMonth(2);
+    slave.mb.SetMBSlaveVerDay(3);
+    slave.mb.OnMBSlaveReceivedCommand = [&](uint8_t command, bool, uint16_t) {
+        slave.commands << command;
+        slave.mb.WriteWordToTX(uint16_t(slave.mb.ReadWordFromRX() * 2));
+    };
+    master.mb.SetMBMasterAddressToSlave(3);
+    master.mb.SetMBMasterTimeOut(10000);
+
+    EXPECT_EQ(master.Request(129), std::make_pair(stOK, QStringLiteral("OK")));
+    EXPECT_EQ(master.Received(), Bytes({0xDD, 7, 6, 18, 0xDE, 7, 2, 3}) + QByteArray("MB Slave On PC", 15));
+    EXPECT_EQ(master.Request(9, Bytes({0x10, 0x00})).first, stOK);
+    EXPECT_EQ(master.mb.MBReadWord(), 0x20);
+    EXPECT_EQ(master.Request(130).first, stOK);
+    EXPECT_EQ(master.Received(), Cardinal(3));
+    EXPECT_EQ(master.Request(131), std::make_pair(stSlaveError, QStringLiteral("Slave Error: #130")));
+    EXPECT_EQ(slave.mb.MBStatusString(), QStringLiteral("Slave Global Error: #130"));
+
+    EXPECT_EQ(slave.commands, QList<uint8_t>{9});
+    EXPECT_EQ(slave.mb.title(), QStringLiteral("MB Slave V2013-06-18"));
+    EXPECT_EQ(slave.Counters(), QStringLiteral("0 / 3")); // answers are not counted
+    EXPECT_EQ(slave.mb.MBStatusNow(), stnWaitingForCommand);
+    EXPECT_TRUE(slave.ends.isEmpty());
+}
+
+namespace {
+
+// The simulated instrument on its pseudo-terminal, answering with the earlier
+// edition's record.
+struct EarlyInstrument {
+    EarlyInstrument()
+    {
+        std::string error;
+        started = sim.Start(&error);
+        EXPECT_TRUE(started) << error;
+        qm4870sim::SetAnswer(sim, qm4870sim::DefaultAnswer(), TRecordEdition::Early);
+    }
+    ~EarlyInstrument() { sim.Stop(); }
+    qm4870sim::Simulator sim;
+    bool started = false;
+};
+
+// A request as the earlier window fills it, put through the earlier
+// component's own put operations.
+TInstrumentRequest SampleRequest()
+{
+    TInstrumentRequest r;
+    r.PWMForce = 1234;
+    r.CommandBits = cbWriteSettings;
+    r.PCYear = 2013;
+    r.PCMonth = 6;
+    r.PCDay = 18;
+    r.InputInitial = 4.0f;
+    r.InputEnd = 20.0f;
+    r.OutputError = 0.1f;
+    r.RangeForce = 3;
+    return r;
+}
+
+} // namespace
+
+// The earlier master polls the simulated instrument back to back, starting
+// each request from the end event of the last, as the earlier window does.
+TEST(EarlyMBPeers, EarlierMasterPollsTheSimulatedInstrument)
+{
+    EarlyInstrument instrument;
+    ASSERT_TRUE(instrument.started);
+    qm4870sim::Simulator& sim = instrument.sim;
+    EarlyPeer master(early::modeMaster, sim.PortPath());
+    ASSERT_TRUE(master.mb.MBPortOpen());
+    master.mb.SetMBMasterCommandToSlave(1);
+    master.mb.SetMBMasterTimeOut(10000);
+    int decoded = 0;
+    TInstrumentAnswer last;
+    master.onEnd = [&](early::TMBStatus s) {
+        if (s == early::stOK) {
+            last = GetInstrumentAnswer(master.mb, TRecordEdition::Early);
+            ++decoded;
+        }
+        if (master.mb.MBPortOpen() && decoded < 20) {
+            PutInstrumentRequest(master.mb, SampleRequest(), TRecordEdition::Early);
+            master.mb.StartTransfer();
+        }
+    };
+    PutInstrumentRequest(master.mb, SampleRequest(), TRecordEdition::Early);
+    EXPECT_EQ(master.mb.MBDataNumberToSend(), 98);
+    master.mb.StartTransfer();
+    ASSERT_TRUE(WaitFor([&] { return decoded == 20; }, 30000));
+
+    // Each request carried the 98-byte record; the 88-byte answer reads back.
+    ASSERT_TRUE(sim.WaitForRequests(20, std::chrono::seconds(10)));
+    for (const qm4870sim::Request& req : sim.Requests()) {
+        EXPECT_EQ(req.command, 1);
+        EXPECT_EQ(req.data.size(), 98u);
+        const auto record = qm4870sim::RequestRecord(req, TRecordEdition::Early);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(*record, SampleRequest());
+    }
+    const std::vector<uint8_t> answerBytes =
+        InstrumentAnswerToBytes(qm4870sim::DefaultAnswer(), TRecordEdition::Early);
+    EXPECT_EQ(answerBytes.size(), 88u);
+    EXPECT_EQ(last, InstrumentAnswerFromBytes(answerBytes, TRecordEdition::Early));
+    EXPECT_EQ(last.FirmwareYear, 2017);
+    EXPECT_EQ(master.mb.MBReceivedDataNumber(), 88);
+    EXPECT_EQ(master.mb.MBNumberOfRxFrames(), 20u);
+    EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), clLime);
+    EXPECT_EQ(master.mb.MBStatusNow(), stnReady);
+}
+
+// Silence, a bad CRC and an error code from the instrument; then it hangs up:
+// the master keeps cycling through its time-outs without spinning.
+TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
+{
+    EarlyInstrument instrument;
+    ASSERT_TRUE(instrument.started);
+    qm4870sim::Simulator& sim = instrument.sim;
+    EarlyPeer master(early::modeMaster, sim.PortPath());
+    master.mb.SetMBMasterCommandToSlave(1);
+    master.mb.SetMBMasterTimeOut(150);
+    master.mb.SetMBMasterMaxTryNumber(3);
+
+    sim.ScriptReplies({qm4870sim::Reply::Silent(), qm4870sim::Reply::BadCrc()});
+    EXPECT_EQ(master.Request(1).first, early::stOK); // the third try is answered
+    EXPECT_EQ(sim.RequestCount(), 3u);
+    EXPECT_EQ(master.mb.TryBar()->Position(), 100);
+    EXPECT_EQ(master.mb.MBNumberOfTxFrames(), 1u);
+
+    sim.ScriptReply(qm4870sim::Reply::WithError(200));
+    EXPECT_EQ(master.Request(1), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #200")));
+
+    sim.SetDefaultReply(qm4870sim::Reply::Silent());
+    EXPECT_EQ(master.Request(1), std::make_pair(early::stTimeOut, QStringLiteral("Time Out")));
+    EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), clRed);
+
+    // A vanished instrument: an owner that starts again from every end event
+    // gets a time-out per three tries, and the process stays idle meanwhile.
+    sim.HangUp();
+    int ends = 0;
+    master.mb.SetMBMasterMaxTryNumber(1);
+    master.onEnd = [&](early::TMBStatus) {
+        ++ends;
+        if (master.mb.MBPortOpen())
+            master.mb.StartTransfer();
+    };
+    const double cpuBefore = ProcessCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    master.mb.StartTransfer();
+    QTest::qWait(1000);
+    EXPECT_GE(ends, 1);
+    EXPECT_LE(ends, clock.elapsed() / 150 + 1);
+    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+    EXPECT_TRUE(master.mb.MBPortOpen());
+    master.onEnd = nullptr;
 }
