@@ -1,6 +1,8 @@
 // TMB on a pseudo-terminal: probing, opening from the Open button, requests
 // and answers through the port thread, time-outs, closing, ports held
-// elsewhere, vanished devices and resource use over many opens.
+// elsewhere, vanished devices and resource use over many opens; the earlier
+// edition's component on the same port side.
+#include "EarlyMB.h"
 #include "MB.h"
 #include "PtyPeer.h"
 #include "SerialTestSupport.h"
@@ -632,4 +634,66 @@ TEST(MBPort, AsciiRequestAndAnswerThroughThePort)
     ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }));
     EXPECT_EQ(bench.log, QStringList{"end:0:OK"});
     EXPECT_EQ(mb.MBReadByte(), 0x2A);
+}
+
+// ---- The earlier edition's component ------------------------------------------------
+
+namespace early {
+struct TMBTestAccess {
+    // The first one-second tick: the baud box and, unless switched off, the probe.
+    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
+};
+} // namespace early
+
+// Opened and closed from its panel on a pseudo-terminal (the list set as a
+// probe would fill it), at each line rate; the shared port side leaves no
+// thread or descriptor behind.
+TEST(EarlyMBPort, OpensAtItsLineRateAndClosesWithoutLeftovers)
+{
+    PtyPeer peer;
+    early::TMB mb;
+    mb.SetMBRefreshListOnStartup(false);
+    early::TMBTestAccess::FirstTick(mb);
+    QStringList log;
+    mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString text) {
+        log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
+    };
+    mb.OnMBPortOpenedOrClosed = [&](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
+    mb.PortList()->SetItems({Path(peer)});
+    mb.PortList()->SetItemIndex(0);
+    mb.OpenButton()->SetEnabled(true);
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    const std::pair<TMBBaud, uint32_t> rates[] = {
+        {baud000075, 75}, {baud014400, 14400}, {baud115200, 115200}, {baud128000, 128000}, {baud921600, 921600},
+    };
+    for (int i = 0; i < 50; ++i) {
+        const auto& [baud, bitRate] = rates[i % std::size(rates)];
+        mb.SetMBBaud(baud);
+        mb.OpenButton()->Click();
+        ASSERT_TRUE(mb.MBPortOpen()) << "cycle " << i;
+        EXPECT_EQ(mb.Port(), Path(peer));
+        EXPECT_EQ(mb.PortShape()->BrushColor(), clLime);
+        if (i < int(std::size(rates))) {
+            const int fd = ::open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(mbserial::detail::ReadRate(fd), bitRate);
+            ::close(fd);
+        }
+        if (i % 10 == 0) {
+            mb.StartTransfer(); // closed while it waits: the end event comes first
+            QCoreApplication::processEvents();
+        }
+        mb.OpenButton()->Click();
+        ASSERT_FALSE(mb.MBPortOpen()) << "cycle " << i;
+    }
+    QCoreApplication::processEvents();
+    peer.ReadSome(0);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+    EXPECT_EQ(log.count("port:1"), 50);
+    EXPECT_EQ(log.count("port:0"), 50);
+    EXPECT_EQ(log.count("end:3:Port Error"), 5);
+    EXPECT_EQ(log.mid(0, 3), (QStringList{"port:1", "end:3:Port Error", "port:0"}));
+    EXPECT_TRUE(mb.MBThereWasOpenEvent());
 }
