@@ -219,6 +219,7 @@ TEST(EarlyMBProps, MasterToByteModeClearsAndTheSameModeClearsNothing)
 TEST(EarlyMBProps, LineRate)
 {
     early::TMB mb;
+    mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed
     EarlyAccess::SecondTimer(mb)->Fire(); // the combo box gets its entries
     mb.SetMBBaud(baud128000);
     EXPECT_EQ(mb.MBBaud(), baud128000);
