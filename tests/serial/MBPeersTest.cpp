@@ -395,7 +395,8 @@ namespace {
 struct EarlyPeer {
     EarlyPeer(early::TMBMode mode, const std::string& path)
     {
-        mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed
+        mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed,
+        mb.SetPortSearch({});                // not even by the refresh after a failed open
         mb.SetMBBaud(baud115200);
         mb.SetMBMode(mode);
         early::TMBTestAccess::FirstTick(mb);

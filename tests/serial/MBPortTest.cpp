@@ -10,6 +10,7 @@
 #include "SerialRate.h"
 
 #include "Button.h"
+#include "ComboBox.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Shape.h"
@@ -653,6 +654,7 @@ TEST(EarlyMBPort, OpensAtItsLineRateAndClosesWithoutLeftovers)
     PtyPeer peer;
     early::TMB mb;
     mb.SetMBRefreshListOnStartup(false);
+    mb.SetPortSearch({});
     early::TMBTestAccess::FirstTick(mb);
     QStringList log;
     mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString text) {
@@ -696,4 +698,118 @@ TEST(EarlyMBPort, OpensAtItsLineRateAndClosesWithoutLeftovers)
     EXPECT_EQ(log.count("end:3:Port Error"), 5);
     EXPECT_EQ(log.mid(0, 3), (QStringList{"port:1", "end:3:Port Error", "port:0"}));
     EXPECT_TRUE(mb.MBThereWasOpenEvent());
+}
+
+namespace {
+
+// An earlier component in master mode that searches only `ports`, after its
+// first tick (which probes them).
+struct EarlyBench {
+    explicit EarlyBench(const QStringList& ports, const QString& lastUsed = QString())
+    {
+        mb.SetPortSearch(OnlyPorts(ports));
+        mb.SetMBLastUsedPort(lastUsed);
+        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString text) {
+            log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
+        };
+        mb.OnMBPortOpenedOrClosed = [this](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
+        early::TMBTestAccess::FirstTick(mb);
+    }
+    void OpenAt(const QString& path)
+    {
+        TListBox* list = mb.PortList();
+        const int row = int(list->Items().indexOf(path));
+        ASSERT_GE(row, 0) << path.toStdString();
+        list->SetItemIndex(row);
+        mb.OpenButton()->Click();
+    }
+    early::TMB mb;
+    QStringList log;
+};
+
+} // namespace
+
+TEST(EarlyMBPort, ProbeListsPortsHighestFirstAndSelectsTheLastUsedOne)
+{
+    PtyPeer a, b;
+    ASSERT_TRUE(a.IsValid() && b.IsValid());
+    EarlyBench bench({Path(a), Path(b)}, Path(a).toUpper()); // matched without regard to case
+    TListBox* list = bench.mb.PortList();
+    EXPECT_EQ(list->Items(), (QStringList{Path(b), Path(a)}));
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(bench.mb.MBLastUsedPort(), Path(a));
+    EXPECT_TRUE(bench.mb.OpenButton()->Enabled());
+    EXPECT_TRUE(bench.mb.RefreshButton()->Enabled());
+    EXPECT_TRUE(bench.mb.BaudCombo()->Enabled());
+
+    // Without the probe at the first tick the list stays empty until Refresh.
+    early::TMB quiet;
+    quiet.SetPortSearch(OnlyPorts({Path(a)}));
+    quiet.SetMBRefreshListOnStartup(false);
+    early::TMBTestAccess::FirstTick(quiet);
+    EXPECT_EQ(quiet.PortList()->Count(), 0);
+    EXPECT_FALSE(quiet.OpenButton()->Enabled());
+    EXPECT_TRUE(quiet.RefreshButton()->FontBold());
+    quiet.RefreshButton()->Click();
+    EXPECT_FALSE(quiet.RefreshButton()->FontBold());
+    EXPECT_EQ(quiet.PortList()->Items(), QStringList{Path(a)});
+    EXPECT_TRUE(quiet.OpenButton()->Enabled());
+}
+
+// A port taken by someone else between the refresh and the click: no event,
+// the button up, the port shape and the status lamp red, the list refreshed
+// without it; nothing left open.
+TEST(EarlyMBPort, APortThatCannotBeOpenedShowsRedAndRaisesNoEvent)
+{
+    PtyPeer free, held;
+    EarlyBench bench({Path(held), Path(free)});
+    early::TMB& mb = bench.mb;
+    ASSERT_TRUE(mb.PortList()->Items().contains(Path(held)));
+    const int fds0 = CountEntries("/proc/self/fd");
+    const int tasks0 = CountEntries("/proc/self/task");
+    const int holder = ::open(held.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    bench.OpenAt(Path(held));
+    EXPECT_TRUE(bench.log.isEmpty()) << bench.log.join(',').toStdString();
+    EXPECT_FALSE(mb.MBPortOpen());
+    EXPECT_FALSE(mb.OpenButton()->Down());
+    EXPECT_EQ(mb.OpenButton()->Caption(), "Open");
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clRed);
+    EXPECT_EQ(mb.StatusLamp()->BrushColor(), clRed);
+    EXPECT_EQ(mb.MBStatusString(), "Port Error");
+    EXPECT_EQ(mb.PortList()->Items(), QStringList{Path(free)}) << "the list was refreshed";
+    EXPECT_TRUE(mb.OpenButton()->Enabled());
+    EXPECT_TRUE(mb.RefreshButton()->Enabled());
+    EXPECT_TRUE(mb.BaudCombo()->Enabled());
+    ::close(holder);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), fds0);
+    EXPECT_EQ(CountEntries("/proc/self/task"), tasks0);
+
+    // The free one opens; its lime frame replaces the red one.
+    bench.OpenAt(Path(free));
+    EXPECT_TRUE(mb.MBPortOpen());
+    EXPECT_EQ(mb.PortShape()->BrushColor(), clLime);
+    EXPECT_EQ(bench.log, QStringList{"port:1"});
+}
+
+// A refresh while the port is open lists the open port too, which the probe
+// itself cannot open.
+TEST(EarlyMBPort, ARefreshWhileOpenListsTheOpenPort)
+{
+    PtyPeer a, b;
+    early::TMB mb;
+    mb.SetPortSearch(OnlyPorts({Path(a), Path(b)}));
+    mb.SetMBLastUsedPort(Path(a));
+    mb.PortList()->SetItems({Path(a)});
+    mb.PortList()->SetItemIndex(0);
+    mb.OpenButton()->SetEnabled(true);
+    mb.OpenButton()->Click(); // opened before the first tick
+    ASSERT_TRUE(mb.MBPortOpen());
+    early::TMBTestAccess::FirstTick(mb); // probes: a is ours now
+    EXPECT_EQ(mb.PortList()->Items(), (QStringList{Path(b), Path(a)}));
+    EXPECT_EQ(mb.PortList()->ItemIndex(), 1);
+    EXPECT_TRUE(mb.MBPortOpen());
+    mb.MBClosePort();
 }
