@@ -55,10 +55,10 @@
 #include "MBComm.h"
 #include "MBCommon.h"
 #include "MBLink.h"
+#include "Shape.h"
 
 class TTimer;
 class TLabel;
-class TShape;
 class TListBox;
 class TButton;
 class TSpeedButton;
@@ -87,6 +87,22 @@ enum TMBStatus : uint8_t {
 // The end of a transaction; values only, no sender. The other event types
 // are those of every version (MBCommon.h).
 using TMasterEvent = std::function<void(TMBStatus MBStatus, QString MBStatusString)>;
+
+// The panel's status lamp: a shape filled with the colour of the last
+// result. To an assistive technology it is a status indicator named by the
+// result its colour shows (nothing while it is button face), whose press runs
+// what a mouse press runs.
+class TStatusLamp : public TShape {
+    Q_OBJECT
+public:
+    explicit TStatusLamp(QWidget* parent = nullptr);
+    QString StatusText() const { return FStatusText; }
+    // Fills the lamp with `color`, which says `text`.
+    void Show(TColor color, const QString& text);
+
+private:
+    QString FStatusText;
+};
 
 class TMB : public TGroupBox {
     Q_OBJECT
@@ -217,7 +233,7 @@ public:
     // Child controls, for the owner's layout and for tests.
     TShape* TxLamp() const { return FTxLamp; }
     TShape* RxLamp() const { return FRxLamp; }
-    TShape* StatusLamp() const { return FStatusLamp; }
+    TStatusLamp* StatusLamp() const { return FStatusLamp; }
     TLabel* TxLampCaption() const { return FTxLampCaption; }
     TLabel* RxLampCaption() const { return FRxLampCaption; }
     TLabel* StatusCaption() const { return FStatusCaption; }
@@ -453,7 +469,7 @@ private:
     // Child controls, in creation order.
     TShape* FTxLamp = nullptr;
     TShape* FRxLamp = nullptr;
-    TShape* FStatusLamp = nullptr;
+    TStatusLamp* FStatusLamp = nullptr;
     TLabel* FTxLampCaption = nullptr;
     TLabel* FRxLampCaption = nullptr;
     TLabel* FStatusCaption = nullptr;

@@ -4,7 +4,6 @@
 #include "EarlyMB.h"
 
 #include "ProgressBar.h"
-#include "Shape.h"
 #include "Timer.h"
 
 namespace early {
@@ -50,7 +49,7 @@ void TMB::SetMBStatus(TMBStatus status, int32_t code)
 {
     FMBStatus = status;
     FMBStatusString = StatusText(status, code);
-    FStatusLamp->SetBrushColor(StatusColor(status));
+    FStatusLamp->Show(StatusColor(status), FMBStatusString);
 }
 
 void TMB::SetMBStatusNow(TMBStatusNow state)

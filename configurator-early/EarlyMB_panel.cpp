@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+#include "Accessible.h"
 #include "Button.h"
 #include "ComboBox.h"
 #include "FormatFloat.h"
@@ -83,14 +84,58 @@ void WireLamp(TTimer* timer, const std::function<void()>& off)
 // half to even. `of` is never 0 (the try number and speed setters see to it).
 int Percent(int64_t n, int64_t of) { return int(Round(static_cast<long double>(n * 100) / static_cast<long double>(of))); }
 
+// The status lamp as a screen reader meets it.
+class TAccessibleStatusLamp : public TAccessibleText {
+public:
+    explicit TAccessibleStatusLamp(TStatusLamp* lamp)
+        : TAccessibleText(lamp, QAccessible::StatusBar, [lamp] { return lamp->StatusText(); })
+    {
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        auto* lamp = static_cast<TStatusLamp*>(widget());
+        if (actionName == pressAction() && lamp->OnMouseDown)
+            lamp->OnMouseDown();
+    }
+};
+
+QAccessibleInterface* MakeStatusLampAccessible(QObject* object)
+{
+    return new TAccessibleStatusLamp(static_cast<TStatusLamp*>(object));
+}
+
 } // namespace
+
+// ---- Status lamp ----------------------------------------------------------------
+
+TStatusLamp::TStatusLamp(QWidget* parent) : TShape(parent)
+{
+    static const bool registered = (RegisterAccessible(staticMetaObject, &MakeStatusLampAccessible), true);
+    Q_UNUSED(registered);
+    SetPenColor(clBlack);
+    SetBrushColor(clBtnFace);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TStatusLamp::Show(TColor color, const QString& text)
+{
+    SetBrushColor(color);
+    if (text == FStatusText)
+        return;
+    FStatusText = text;
+    NotifyAccessibleNameChanged(this);
+}
+
+// ---- Child controls -------------------------------------------------------------
 
 void TMB::CreateControls()
 {
     FTxLamp = NewShape("FTxLamp", this, 25, 17, 20, 9);
     FRxLamp = NewShape("FRxLamp", this, 25, 28, 20, 9);
-    FStatusLamp = NewShape("FStatusLamp", this, 127, 17, 20, 9);
-    FStatusLamp->setCursor(Qt::PointingHandCursor);
+    FStatusLamp = new TStatusLamp(this);
+    FStatusLamp->setObjectName(QStringLiteral("FStatusLamp"));
+    FStatusLamp->SetBounds(127, 17, 20, 9);
     FStatusLamp->OnMouseDown = [this] { ClearAllCounters(); };
     FTxLampCaption = NewLabel("FTxLampCaption", this, taLeftJustify, false, 5, 15, 20, 15, QStringLiteral("Tx:"));
     FRxLampCaption = NewLabel("FRxLampCaption", this, taLeftJustify, false, 5, 25, 20, 15, QStringLiteral("Rx:"));
@@ -202,7 +247,7 @@ void TMB::ResetIndicators()
     RxLampOff();
     FMBMasterTryNumberMax = 0;
     ShowTryNumber(0);
-    FStatusLamp->SetBrushColor(clBtnFace);
+    FStatusLamp->Show(clBtnFace, QString());
     FPortShape->SetBrushColor(clBtnFace);
     ResetSpeedMinMax();
 }
@@ -242,7 +287,7 @@ void TMB::ClearAllCounters()
 {
     FMBMasterTryNumberMax = 0;
     ShowTryNumber(0);
-    FStatusLamp->SetBrushColor(clBtnFace);
+    FStatusLamp->Show(clBtnFace, QString());
     FMBNumberOfTxFrames = 0;
     FTxFramesLabel->SetCaption(QStringLiteral("0"));
     ClearRxFrameCounter();

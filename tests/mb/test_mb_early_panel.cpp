@@ -1,9 +1,12 @@
 // Panel of the earlier edition's TMB beside the current one: the try bars
 // against the try label, the speed text and bar, what the speed counts by
 // mode, the lamps and their times, the status lamp that clears the counters,
-// the first tick, the controls at their places and their states.
+// the first tick, the controls at their places and their states, and what an
+// assistive technology reads.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QTest>
 
 #include "Button.h"
@@ -361,4 +364,58 @@ TEST(EarlyMBPanel, ChildControlsAtTheirPlaces)
             order << w;
     EXPECT_EQ(order, (QList<QWidget*>{mb.PortList(), mb.BaudCombo(), mb.RefreshButton()}));
     EXPECT_EQ(mb.OpenButton()->focusPolicy(), Qt::NoFocus);
+}
+
+// To an assistive technology the earlier panel reads like the current one:
+// a grouping named by its caption, labels by their texts, the bars by their
+// values, and the status lamp by the result its colour shows, which the
+// current panel writes in its status label. A press on the lamp clears the
+// counters as the mouse does.
+TEST(MBBothPanel, ReadByAnAssistiveTechnology)
+{
+    const auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+    EarlyLink earlier(early::modeMaster);
+    Link current(modeMaster);
+    EXPECT_EQ(iface(&earlier.mb)->role(), QAccessible::Grouping);
+    EXPECT_EQ(iface(&earlier.mb)->text(QAccessible::Name), QStringLiteral("MB Master V2013-06-18"));
+    EXPECT_EQ(iface(earlier.mb.StatusCaption())->text(QAccessible::Name), QStringLiteral("Stat."));
+    EXPECT_EQ(iface(earlier.mb.TxFramesCaption())->role(), QAccessible::StaticText);
+
+    QAccessibleInterface* lamp = iface(earlier.mb.StatusLamp());
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->role(), QAccessible::StatusBar);
+    EXPECT_EQ(lamp->text(QAccessible::Name), QString()); // button face: no result shown
+    struct Step {
+        QByteArray answer; // none: a time-out
+        const char *lampText, *labelText;
+    } steps[] = {
+        {BinaryAnswer(1, 0, 0), "OK", "Last status: OK"},
+        {BinaryAnswer(1, 0, 255), "Slave Global Error: #255", "Last status: ID Error"},
+        {QByteArray(), "Time Out", "Last status: Time Out"},
+    };
+    for (const Step& s : steps) {
+        earlier.mb.SetMBMasterMaxTryNumber(1);
+        current.mb.SetMBMasterMaxTryNumber(1);
+        earlier.mb.StartTransfer();
+        current.mb.MBSendRequest(0);
+        if (s.answer.isEmpty()) {
+            EarlyAccess::AnswerTimer(earlier.mb)->Fire();
+            TMBTestAccess::AnswerTick(current.mb);
+        } else {
+            EarlyAccess::Feed(earlier.mb, s.answer);
+            TMBTestAccess::Feed(current.mb, s.answer);
+        }
+        EXPECT_EQ(lamp->text(QAccessible::Name), QString::fromLatin1(s.lampText));
+        EXPECT_EQ(iface(current.mb.StatusLabel())->text(QAccessible::Name), QString::fromLatin1(s.labelText));
+    }
+    EXPECT_EQ(iface(earlier.mb.TryBar())->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(iface(earlier.mb.TryBar())->valueInterface()->currentValue().toInt(), 100);
+
+    ASSERT_TRUE(lamp->actionInterface() != nullptr);
+    EXPECT_EQ(lamp->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    lamp->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(earlier.mb.MBNumberOfTxFrames(), 0u);
+    EXPECT_EQ(earlier.mb.StatusLamp()->BrushColor(), clBtnFace);
+    EXPECT_EQ(lamp->text(QAccessible::Name), QString());
+    EXPECT_TRUE(earlier.mb.MBPortOpen());
 }
