@@ -7,6 +7,7 @@
 #include "Accessible.h"
 #include "Button.h"
 #include "ComboBox.h"
+#include "Fonts.h"
 #include "FormatFloat.h"
 #include "Label.h"
 #include "ListBox.h"
@@ -145,8 +146,7 @@ void TMB::CreateControls()
 
     FPortList = new TListBox(this);
     FPortList->setObjectName(QStringLiteral("FPortList"));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setStyleHint(QFont::SansSerif);
+    QFont arial = DesignFont(QStringLiteral("Arial"));
     arial.setPointSize(8);
     FPortList->setFont(arial);
     FPortList->SetItemHeight(13);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QAccessibleValueInterface>
 #include <QTest>
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "Fonts.h"
 #include "FormatFloat.h"
 #include "Label.h"
 #include "ListBox.h"
@@ -349,7 +351,8 @@ TEST(EarlyMBPanel, ChildControlsAtTheirPlaces)
         EXPECT_EQ(bar->maximum(), 100);
         EXPECT_EQ(bar->Position(), 0);
     }
-    EXPECT_EQ(mb.PortList()->font().family(), QStringLiteral("Arial"));
+    // Arial as the forms ask for it: its metric-compatible face first.
+    EXPECT_EQ(QFontInfo(mb.PortList()->font()).family(), DesignFontFamilies(QStringLiteral("Arial")).first());
     EXPECT_EQ(mb.PortList()->font().pointSize(), 8);
     EXPECT_EQ(mb.PortList()->ItemHeight(), 13);
     EXPECT_EQ(mb.OpenButton()->GroupIndex(), 1);
