@@ -1,7 +1,9 @@
 #include "OutputCalibrationPage.h"
 
 #include "Button.h"
+#include "CalibrationList.h"
 #include "FormControls.h"
+#include "FormatFloat.h"
 #include "Image.h"
 #include "InstrumentCodes.h"
 #include "ListBox.h"
@@ -9,8 +11,60 @@
 #include "Pictures.h"
 #include "SpeedButton.h"
 #include "TrackBar.h"
+#include "VclMath.h"
 
 #include <QGroupBox>
+
+namespace {
+
+constexpr int32_t kPWMMax = kPWMFullScale;
+
+// The row of PWM step buttons: caption, width (the larger the step, the
+// wider its button) and the step; a negative step lowers the value.
+struct TPWMStepButton {
+    const char* Caption;
+    int Width;
+    int32_t Step;
+};
+constexpr TPWMStepButton kPWMStepButtons[10] = {
+    {"-10 000", 55, -10000}, {"-1000", 47, -1000}, {"-100", 43, -100}, {"-10", 39, -10}, {"-1", 35, -1},
+    {"+1", 35, 1},           {"+10", 39, 10},      {"+100", 43, 100},  {"+1000", 47, 1000}, {"+10 000", 55, 10000},
+};
+
+// The seven steps of the wizard. An adjustment step shows the value it
+// stores, and its Next lists and stores the PWM force; a check step drives
+// the value of its test button, set down on entry; the last step offers the
+// write button.
+enum class TOutCalStepKind : uint8_t { Adjust, Check, Write };
+
+struct TOutCalStep {
+    TOutCalStepKind Kind;
+    int32_t TOutputCalibrationPage::*Stored; // Adjust: the value shown on entry and stored by Next
+    const char* StoredName;                  // Adjust: its name in the list
+    bool Separator;                          // Adjust: Next lists a separator before the step's lines
+    bool ClearsList;                         // showing the step empties the list
+    TSpeedButton* TOutputCalibrationPage::*Test; // Check: the button set down on entry
+    int BackDeletes;                         // list lines Back deletes on its way to the step before
+};
+
+using P = TOutputCalibrationPage;
+constexpr TOutCalStep kOutCalSteps[7] = {
+    {TOutCalStepKind::Adjust, &P::uOut4mA, "uOut4mA", false, true, nullptr, 0},
+    {TOutCalStepKind::Adjust, &P::uOut20mA, "uOut20mA", true, false, nullptr, 2},
+    {TOutCalStepKind::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test12mA, 3},
+    {TOutCalStepKind::Adjust, &P::uOut2V, "uOut2V", true, false, nullptr, 0},
+    {TOutCalStepKind::Adjust, &P::uOut10V, "uOut10V", true, false, nullptr, 3},
+    {TOutCalStepKind::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test6V, 3},
+    {TOutCalStepKind::Write, nullptr, nullptr, false, false, nullptr, 0},
+};
+
+// Halfway between two stored values, half to the even neighbour.
+int32_t Midpoint(int32_t a, int32_t b)
+{
+    return int32_t(Round((double(a) + double(b)) / 2.0));
+}
+
+} // namespace
 
 TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar)
 {
@@ -84,19 +138,26 @@ TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker ma
     TrackBar_PWM->SetPosition(0);
     Button_OutVegertek =
         MakeButton(GroupBox_PWMErtekValtoztatas, "Button_OutVegertek", 432, 40, 33, 33, QStringLiteral("F"));
-    static const char* const stepCaptions[10] = {"-10 000", "-1000", "-100", "-10",  "-1",
-                                                 "+1",      "+10",   "+100", "+1000", "+10 000"};
-    // The larger the step, the wider its button.
-    static const int stepWidths[10] = {55, 47, 43, 39, 35, 35, 39, 43, 47, 55};
-    for (int i = 0, left = 8; i < 10; left += stepWidths[i] + 2, ++i) {
+    for (int i = 0, left = 8; i < 10; left += kPWMStepButtons[i].Width + 2, ++i) {
         const QByteArray name = "Button" + QByteArray::number(i + 1);
-        PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), left, 96, stepWidths[i], 25,
-                                      QString::fromLatin1(stepCaptions[i]));
+        PWMStepButton[i] = MakeButton(GroupBox_PWMErtekValtoztatas, name.constData(), left, 96,
+                                      kPWMStepButtons[i].Width, 25, QString::fromLatin1(kPWMStepButtons[i].Caption));
+        PWMStepButton[i]->OnClick = [this, i] { PWMStepButtonClick(i); };
     }
     MBarGraph_OutputCalibration =
         makeBar(GroupBox_PWM, {"MBarGraph_OutputCalibration", {8, 48, 473, 33}, false, 0.0, TColor(0x0080FF)});
     MBarGraph_OutputCalibration->SetVisible(false);
     FCommands = {{{cbWriteOutputCalibration, SpeedButton_WriteOutputCalibrationToQM}}};
+
+    Button_Out0->OnClick = [this] { Button_Out0Click2(); };
+    Button_OutVegertek->OnClick = [this] { Button_OutVegertekClick2(); };
+    Button_Out50Percents->OnClick = [this] { Button_Out50PercentsClick(); };
+    TrackBar_PWM->OnChange = [this] { TrackBar_PWMChange(); };
+    for (TSpeedButton* b : {SpeedButton_Test4mA, SpeedButton_Test12mA, SpeedButton_Test20mA, SpeedButton_Test2V,
+                            SpeedButton_Test6V, SpeedButton_Test10V})
+        b->OnClick = [this, b] { TestButtonClick(b); };
+    SpeedButton_OutputCalibrationNext->OnClick = [this] { SpeedButton_OutputCalibrationNextClick2(); };
+    SpeedButton_OutputCalibrationBack->OnClick = [this] { SpeedButton_OutputCalibrationBackClick3(); };
 }
 
 void TOutputCalibrationPage::ResetOutputCalibrationWizard()
@@ -105,6 +166,133 @@ void TOutputCalibrationPage::ResetOutputCalibrationWizard()
     ListBox_OutputCalibrated->Clear();
     SpeedButton_OutputCalibrationBack->SetVisible(false);
     SpeedButton_OutputCalibrationNext->SetVisible(true);
+}
+
+int TOutputCalibrationPage::OutputCalibrationStep() const
+{
+    return PageControl4->ActivePageIndex() + 1;
+}
+
+void TOutputCalibrationPage::ApplyPWMValue()
+{
+    Label_BeallitottPWM->SetCaption(FormatFloat(QStringLiteral("00 000"), FPWMValue));
+    const int position = int(Round(double(int64_t(FPWMValue) * 100) / kPWMMax));
+    // While the user holds the track bar it keeps the position the user gave.
+    if (!TrackBar_PWM->Focused())
+        TrackBar_PWM->SetPosition(position);
+    MBarGraph_OutputCalibration->SetMBGValue(position / 100.0);
+    FPWMForce = FPWMValue < 1 ? 1 : FPWMValue;
+}
+
+void TOutputCalibrationPage::SetPWMValue(int32_t value)
+{
+    FPWMValue = value;
+    ApplyPWMValue();
+}
+
+void TOutputCalibrationPage::PWMStepButtonClick(int index)
+{
+    const int32_t step = kPWMStepButtons[index].Step;
+    if (step < 0)
+        SetPWMValue(-step > FPWMValue ? 0 : FPWMValue + step);
+    else
+        SetPWMValue(FPWMValue + step > kPWMMax ? kPWMMax : FPWMValue + step);
+}
+
+void TOutputCalibrationPage::Button_Out0Click2() { SetPWMValue(0); }
+void TOutputCalibrationPage::Button_OutVegertekClick2() { SetPWMValue(kPWMMax); }
+void TOutputCalibrationPage::Button_Out50PercentsClick() { SetPWMValue(32768); }
+
+// Only the user's moves count: a position set by code changes nothing.
+void TOutputCalibrationPage::TrackBar_PWMChange()
+{
+    if (!TrackBar_PWM->Focused())
+        return;
+    SetPWMValue(int32_t(Round(double(TrackBar_PWM->Position()) * kPWMMax / 100.0)));
+}
+
+int32_t TOutputCalibrationPage::TestValue(const TSpeedButton* button) const
+{
+    if (button == SpeedButton_Test4mA)
+        return uOut4mA;
+    if (button == SpeedButton_Test12mA)
+        return Midpoint(uOut4mA, uOut20mA);
+    if (button == SpeedButton_Test20mA)
+        return uOut20mA;
+    if (button == SpeedButton_Test2V)
+        return uOut2V;
+    if (button == SpeedButton_Test6V)
+        return Midpoint(uOut2V, uOut10V);
+    return uOut10V;
+}
+
+void TOutputCalibrationPage::TestButtonClick(TSpeedButton* sender)
+{
+    if (sender->Down())
+        SetPWMValue(TestValue(sender));
+}
+
+void TOutputCalibrationPage::ShowOutputCalibrationStep()
+{
+    const int step = OutputCalibrationStep();
+    const TOutCalStep& s = kOutCalSteps[step - 1];
+    SpeedButton_OutputCalibrationNext->SetVisible(s.Kind != TOutCalStepKind::Write);
+    SpeedButton_OutputCalibrationBack->SetVisible(step > 1);
+    switch (s.Kind) {
+    case TOutCalStepKind::Adjust:
+        GroupBox_PWMErtekValtoztatas->setVisible(true);
+        MBarGraph_OutputCalibration->SetVisible(false);
+        GroupBox_PWM->setVisible(true);
+        SetPWMValue(this->*s.Stored);
+        break;
+    case TOutCalStepKind::Check: {
+        GroupBox_PWMErtekValtoztatas->setVisible(false);
+        MBarGraph_OutputCalibration->SetVisible(true);
+        GroupBox_PWM->setVisible(true);
+        // Setting a button down runs no click handler: its action runs here.
+        TSpeedButton* test = this->*s.Test;
+        test->SetDown(true);
+        TestButtonClick(test);
+        break;
+    }
+    case TOutCalStepKind::Write:
+        // The force of the step before stays in the requests.
+        GroupBox_PWM->setVisible(false);
+        break;
+    }
+    if (s.ClearsList)
+        ListBox_OutputCalibrated->Clear();
+}
+
+void TOutputCalibrationPage::SpeedButton_OutputCalibrationNextClick2()
+{
+    const int step = OutputCalibrationStep();
+    if (step >= 7)
+        return; // Next is hidden on the last step
+    const TOutCalStep& s = kOutCalSteps[step - 1];
+    if (s.Kind == TOutCalStepKind::Adjust) {
+        // What the requests were driving is stored, not the value shown.
+        AddListLine(ListBox_OutputCalibrated, QStringLiteral("Step %1:").arg(step), s.Separator);
+        this->*s.Stored = FPWMForce;
+        AddListLine(ListBox_OutputCalibrated,
+                    QString::fromLatin1(s.StoredName) + QStringLiteral(" = ") +
+                        FormatFloat(QStringLiteral("## ##0"), this->*s.Stored),
+                    false);
+    }
+    PageControl4->SetActivePage(TabSheet_OutCalStep[step]);
+    ShowOutputCalibrationStep();
+}
+
+// Back undoes no stored value: the step shown again starts from the value
+// its earlier Next stored.
+void TOutputCalibrationPage::SpeedButton_OutputCalibrationBackClick3()
+{
+    const int step = OutputCalibrationStep();
+    if (step <= 1)
+        return; // Back is hidden on the first step
+    DeleteLastListLines(ListBox_OutputCalibrated, kOutCalSteps[step - 1].BackDeletes);
+    PageControl4->SetActivePage(TabSheet_OutCalStep[step - 2]);
+    ShowOutputCalibrationStep();
 }
 
 void TOutputCalibrationPage::DriveOutput()

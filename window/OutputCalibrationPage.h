@@ -33,6 +33,27 @@ public:
     void ReleaseOutput();
     // Step 1 shown with an empty list, Back hidden, Next shown.
     void ResetOutputCalibrationWizard();
+    // The step that PageControl4 shows, 1..7.
+    int OutputCalibrationStep() const;
+
+    // Shows FPWMValue on the label, the track bar (unless the user holds it)
+    // and the bar, and makes it the PWM force (at least 1).
+    void ApplyPWMValue();
+    // The controls and the PWM value of the step PageControl4 shows.
+    void ShowOutputCalibrationStep();
+
+    // The row of step buttons Button1 .. Button10: the button of index i
+    // lowers or raises FPWMValue by its step, within 0..65535.
+    void PWMStepButtonClick(int index);
+    void Button_Out0Click2();
+    void Button_OutVegertekClick2();
+    void Button_Out50PercentsClick();
+    void TrackBar_PWMChange();
+    // The six test buttons of the check steps: a button that is down after
+    // the click drives its point of the scale.
+    void TestButtonClick(TSpeedButton* sender);
+    void SpeedButton_OutputCalibrationNextClick2();
+    void SpeedButton_OutputCalibrationBackClick3();
 
     void SetStartValues() override;
     void PutRequestFields(TInstrumentRequest& request) override;
@@ -76,5 +97,9 @@ protected:
     std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
+    void SetPWMValue(int32_t value);
+    // The PWM value a test button stands for.
+    int32_t TestValue(const TSpeedButton* button) const;
+
     std::array<TCommandButton, 1> FCommands{};
 };

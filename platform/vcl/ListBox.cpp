@@ -66,10 +66,12 @@ void TListBox::SetItems(const QStringList& items)
 
 void TListBox::SetItemIndex(int index)
 {
-    if (index >= 0 && index < count())
+    if (index >= 0 && index < count()) {
         setCurrentRow(index);
-    else
+        scrollToItem(item(index)); // also while the list is not on screen
+    } else {
         setCurrentRow(-1);
+    }
 }
 
 void TListBox::SetItemHeight(int h)

@@ -19,7 +19,8 @@ public:
     void AddItem(const QString& text);
     void SetItems(const QStringList& items);
 
-    // -1: no item selected. An index outside the items selects none.
+    // -1: no item selected. An index outside the items selects none. A
+    // selected item is brought into view.
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
 
