@@ -66,6 +66,44 @@ constexpr TInstrumentSubtype Subtypes[] = {
     {kInstrumentTypeModbus, "QM4870 M", false, true, {"-25", "25", "0", "22"}},
 };
 
+// What the input calibration wizard tells the user: the instructions, one
+// per kind of step, then each step's title and instruction. The second
+// voltage input is "Uin2" in the titles and "Ube2" in the instructions.
+constexpr const char* kInCalA = "Zárja össze az Uin1 és COM bemeneteket. Várja meg, hogy a feszültséget mérő ADC "
+                                "érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalB = "Hagyja összezárva az Uin1 és COM bemeneteket. Várja meg, hogy a feszültséget mérő "
+                                "ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalC = "Kapcsolja a kalibráló feszültséget az Uin1 és COM bemenetek közé. Várja meg, hogy a "
+                                "feszültséget mérő ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalD = "Figyelem! Csatlakozó csere. Zárja össze az Ube2 és COM bemeneteket. Várja meg, hogy "
+                                "a feszültséget mérő ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalE = "Hagyja összezárva az Ube2 és COM bemeneteket. Várja meg, hogy a feszültséget mérő "
+                                "ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalF = "Kapcsolja a kalibráló feszültséget az Ube2 és COM bemenetek közé. Várja meg, hogy a "
+                                "feszültséget mérő ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalG = "Hagyja nyitva az Iin és COM bemeneteket. Várja meg, hogy az áramot mérő ADC érték "
+                                "megnyugodjon. Ha kész, nyomjon Next gombot.";
+constexpr const char* kInCalH = "Folyassa az Iin és COM bemeneteken keresztül a megadott erősségű áramot. Várja meg, "
+                                "hogy az áramot mérő ADC érték megnyugodjon. Ha kész, nyomjon Next gombot.";
+
+// The end-value steps name the calibration value of their measuring range.
+constexpr TInputCalibrationText InputCalibrationTexts[kInputCalibrationSteps] = {
+    {"Uin1 1/3 offszet kalibrálás", -1, kInCalA},
+    {"Uin1 2/3 offszet kalibrálás", -1, kInCalB},
+    {"Uin1 3/3 offszet kalibrálás", -1, kInCalB},
+    {"Uin1 1/3 végérték kalibrálás: ", 0, kInCalC},
+    {"Uin1 2/3 végérték kalibrálás: ", 1, kInCalC},
+    {"Uin1 3/3 végérték kalibrálás: ", 2, kInCalC},
+    {"Uin2 1/3 offszet kalibrálás", -1, kInCalD},
+    {"Uin2 2/3 offszet kalibrálás", -1, kInCalE},
+    {"Uin2 3/3 offszet kalibrálás", -1, kInCalE},
+    {"Uin2 1/3 végérték kalibrálás: ", 3, kInCalF},
+    {"Uin2 2/3 végérték kalibrálás: ", 4, kInCalF},
+    {"Uin2 3/3 végérték kalibrálás: ", 5, kInCalF},
+    {"Iin offszet kalibrálás", -1, kInCalG},
+    {"Iin végérték kalibrálás: ", 6, kInCalH},
+};
+
 // The current version of the bar graph, as the form stores it: the mode only
 // where it is not the control's default.
 TMBarGraphBase* MakeBar(QWidget* parent, const TBarDesign& design)
@@ -96,6 +134,7 @@ const TEdition Edition = {
         QRect(88, 498, 57, 25),  // "Magyar"
     },
     MakeBar,
+    {InputCalibrationPoints, InputCalibrationTexts, true},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BarDesign.h"
+#include "InputCalibrationSteps.h"
 #include "InstrumentRecords.h"
 #include "Language.h"
 
@@ -81,4 +82,6 @@ struct TEdition {
     TWindowLayout Layout;
     // The edition's version of the bar graph control.
     TBarMaker MakeBar;
+    // The input calibration wizard's steps.
+    TInputCalibrationDesign InputCalibration;
 };

@@ -128,3 +128,8 @@ TTabSheet* MakeSheet(TPageControl* owner, const char* name, const QString& capti
 {
     return Named(new TTabSheet(owner, caption), name);
 }
+
+bool IsActivePage(const TTabSheet* sheet)
+{
+    return sheet->PageControl()->ActivePage() == sheet;
+}

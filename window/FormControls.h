@@ -61,3 +61,5 @@ TImage* MakeImage(QWidget* parent, const char* name, int left, int top, int widt
 void SetPicture(TSpeedButton* button, const QIcon& icon);
 
 TTabSheet* MakeSheet(TPageControl* owner, const char* name, const QString& caption);
+// True while sheet is its page control's active page.
+bool IsActivePage(const TTabSheet* sheet);

@@ -1,6 +1,8 @@
 #include "InputCalibrationPage.h"
 
+#include "CalibrationList.h"
 #include "FormControls.h"
+#include "FormatFloat.h"
 #include "Image.h"
 #include "InstrumentCodes.h"
 #include "ListBox.h"
@@ -10,7 +12,24 @@
 #include "SpeedButton.h"
 #include "Timer.h"
 
-TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages)
+namespace {
+
+constexpr TMeasuringForces kForcesOff = {0, 0, 0};
+const char* const kEndTitle = "Kalibrálási adatok mentése.";
+const char* const kEndInstruction = "A kalibrálási adatok készülékbe töltéséhez nyomja meg a nyomógombot.";
+
+// "Low1 = " .. "High7 = " followed by the value, at least seven digits in
+// groups.
+QString ListLine(const TInputCalibrationPoint& p, int32_t value)
+{
+    return QStringLiteral("%1%2 = ").arg(p.High ? QStringLiteral("High") : QStringLiteral("Low")).arg(p.Range + 1) +
+           FormatFloat(QStringLiteral("0 000 000"), value);
+}
+
+} // namespace
+
+TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design)
+    : FDesign(design)
 {
     QWidget* page = TabSheet_InputCalibration =
         MakeSheet(pages, "TabSheet_InputCalibration", QStringLiteral("Input Calibration"));
@@ -21,6 +40,7 @@ TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages)
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationBack, ArrowIcon(false));
+    SpeedButton_InputCalibrationBack->SetVisible(false); // until a step shows it
     SpeedButton_InputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationNext, ArrowIcon(true));
@@ -67,8 +87,94 @@ void TInputCalibrationPage::Start()
     InputCalibrationStep();
 }
 
-// The wizard's steps are not built yet: a tick changes nothing.
-void TInputCalibrationPage::InputCalibrationStep() {}
+bool TInputCalibrationPage::Active() const
+{
+    return IsActivePage(TabSheet_InputCalibration);
+}
+
+void TInputCalibrationPage::InputCalibrationStep()
+{
+    if (!Active())
+        return;
+    if (FInCalState == kInCalEnd) {
+        EndWizard();
+        return;
+    }
+    const int step = FInCalState / 10;
+    if (step < 1 || step > kInputCalibrationSteps)
+        return; // idle, or no state of the wizard
+    if (FInCalState % 10 == 0)
+        EnterStep(step);
+    else if (FInCalState % 10 == 1)
+        WaitInStep(step);
+}
+
+void TInputCalibrationPage::EnterStep(int step)
+{
+    if (FDesign.WithBack) {
+        if (step == 1) {
+            SpeedButton_InputCalibrationNext->SetVisible(true);
+            SpeedButton_InputCalibrationBack->SetVisible(false);
+        } else if (step == 2) {
+            SpeedButton_InputCalibrationBack->SetVisible(true);
+        }
+    }
+    SetForces(FDesign.Points[std::size_t(step - 1)].Forces);
+    const TInputCalibrationText& text = FDesign.Texts[std::size_t(step - 1)];
+    QString title = QString::fromUtf8(text.Title);
+    if (const TMeasuringRange* range = FindMeasuringRange(text.TitleRange))
+        title += QString::fromUtf8(range->CalibrationValue);
+    ShowStepTexts(title, QString::fromUtf8(text.Instruction));
+    // A click between a capture and this tick is dropped here: a quick
+    // double click on Next captures one point.
+    FInCalNext = false;
+    FInCalBack = false;
+    FInCalState = 10 * step + 1;
+}
+
+// Both flags stay set until the next enter state; with neither set the tick
+// does nothing.
+void TInputCalibrationPage::WaitInStep(int step)
+{
+    if (FInCalNext) {
+        const TInputCalibrationPoint& p = FDesign.Points[std::size_t(step - 1)];
+        // The last good answer's reading, whatever forces it was taken under.
+        const int32_t v = p.Source == TAveragedReading::ADCAvg0 ? FADCAvg0 : FADCAvg1;
+        (p.High ? High : Low)[std::size_t(p.Range)] = v;
+        ListBox_InputCalibrated->AddItem(ListLine(p, v));
+        FInCalState = 10 * (step + 1);
+    }
+    // The step gone back to keeps its earlier capture until its Next
+    // captures again.
+    if (FDesign.WithBack && step >= 2 && FInCalBack) {
+        DeleteLastListLines(ListBox_InputCalibrated, 1);
+        FInCalState = 10 * (step - 1);
+    }
+}
+
+void TInputCalibrationPage::EndWizard()
+{
+    SetForces(kForcesOff);
+    ShowStepTexts(QString::fromUtf8(kEndTitle), QString::fromUtf8(kEndInstruction));
+    SpeedButton_ADCalBeiras->SetVisible(true);
+    FInCalState = kInCalIdle;
+    if (FDesign.WithBack) {
+        SpeedButton_InputCalibrationNext->SetVisible(false);
+        SpeedButton_InputCalibrationBack->SetVisible(false);
+    }
+}
+
+void TInputCalibrationPage::SetForces(const TMeasuringForces& forces)
+{
+    if (ForceMeasuringChain)
+        ForceMeasuringChain(forces);
+}
+
+void TInputCalibrationPage::ShowStepTexts(const QString& title, const QString& instruction)
+{
+    Label_InputCalibration1->SetCaption(title);
+    Memo_InputCalibration2->SetLines({instruction});
+}
 
 // The next tick takes the click.
 void TInputCalibrationPage::SpeedButton_InputCalibrationNextClick() { FInCalNext = true; }
@@ -94,5 +200,7 @@ void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 
 void TInputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)
 {
+    FADCAvg0 = a.ADCAvg0;
+    FADCAvg1 = a.ADCAvg1;
     Image_InputCalibrationOK->setVisible(!(a.StatusFlags & sfUncalibratedInput));
 }

@@ -4,10 +4,12 @@
 // offers the store command.
 #pragma once
 
+#include "InputCalibrationSteps.h"
 #include "WindowPart.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TImage;
 class TLabel;
@@ -20,14 +22,18 @@ class TTimer;
 
 class TInputCalibrationPage : public TWindowPart {
 public:
-    // Adds the page as the last page of pages.
-    explicit TInputCalibrationPage(TPageControl* pages);
+    // Adds the page as the last page of pages; design gives the steps.
+    TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design);
 
     TTabSheet* Sheet() const { return TabSheet_InputCalibration; }
+    // True while the page is its page control's active page.
+    bool Active() const;
     // Restarts the wizard at step 1 with an empty list: done at every switch
     // to the page.
     void Start();
-    // One tick of the wizard.
+    // One tick of the wizard. It acts only while the page is the active
+    // page: a tick that comes due after the user has left the page sets no
+    // forces under another page.
     void InputCalibrationStep();
     void SpeedButton_InputCalibrationNextClick();
     void SpeedButton_InputCalibrationBackClick();
@@ -35,9 +41,19 @@ public:
     void PutRequestFields(TInstrumentRequest& request) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
+    // Puts the Test page's force selectors to the items of forces, in the
+    // order channel, divider, gain; the window connects it.
+    std::function<void(const TMeasuringForces&)> ForceMeasuringChain;
+
+    // The wizard's states: 10 k enters step k (1..14), 10 k + 1 waits in it.
+    static constexpr int32_t kInCalEnd = 150;
+    static constexpr int32_t kInCalIdle = 0;
+
     std::array<int32_t, 7> Low{}, High{}; // Low1..Low7, High1..High7 (ADC counts)
-    int32_t FInCalState = 0;
+    int32_t FInCalState = kInCalIdle;
     bool FInCalNext = false, FInCalBack = false;
+    // The averaged readings of the last good answer.
+    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
 
     TTabSheet* TabSheet_InputCalibration = nullptr;
     TLabel* Label31 = nullptr;
@@ -57,5 +73,12 @@ protected:
     std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
+    void EnterStep(int step);
+    void WaitInStep(int step);
+    void EndWizard();
+    void SetForces(const TMeasuringForces& forces);
+    void ShowStepTexts(const QString& title, const QString& instruction);
+
+    TInputCalibrationDesign FDesign;
     std::array<TCommandButton, 1> FCommands{};
 };

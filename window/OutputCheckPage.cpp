@@ -32,7 +32,7 @@ TOutputCheckPage::TOutputCheckPage(TPageControl* pages, TBarMaker makeBar)
 
 bool TOutputCheckPage::Active() const
 {
-    return TabSheet_KimenetEllenorzes->PageControl()->ActivePage() == TabSheet_KimenetEllenorzes;
+    return IsActivePage(TabSheet_KimenetEllenorzes);
 }
 
 void TOutputCheckPage::TrackBar_OutCheckChange()

@@ -112,6 +112,13 @@ void TTestPage::ResetForces()
     RadioGroup_MereshatarForce->SetItemIndex(0);
 }
 
+void TTestPage::ForceMeasuringChain(const TMeasuringForces& forces)
+{
+    RadioGroup_GainForceCH->SetItemIndex(forces.Channel);
+    RadioGroup_DividerForce->SetItemIndex(forces.Divider);
+    RadioGroup_GainForce->SetItemIndex(forces.Gain);
+}
+
 void TTestPage::RadioGroup_MereshatarForceClick()
 {
     switch (RadioGroup_MereshatarForce->ItemIndex()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "BarDesign.h"
+#include "InputCalibrationSteps.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -28,6 +29,8 @@ public:
     // Every force group back to its first item ("Force Off", "CH0"), in the
     // order gain, divider, channel, range.
     void ResetForces();
+    // The channel, divider and gain forces to the given items, in this order.
+    void ForceMeasuringChain(const TMeasuringForces& forces);
 
     void RadioGroup_MereshatarForceClick();
     // One statistics step of a channel (0: CH0, 1: CH1) with its averaged

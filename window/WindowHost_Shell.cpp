@@ -70,10 +70,11 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
             FSubtype = QString::fromLatin1(subtype->Name);
         ApplyAccessLevel();
     };
-    InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1);
+    InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1, FEdition.InputCalibration);
     OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1, FEdition.MakeBar);
     OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1, FEdition.MakeBar);
     Test = std::make_unique<TTestPage>(PageControl1, FEdition.MakeBar);
+    InputCalibration->ForceMeasuringChain = [this](const TMeasuringForces& f) { Test->ForceMeasuringChain(f); };
     for (TTabSheet* t : MakerTabs())
         t->SetTabVisible(false);
     PageControl1->SetActivePage(Settings->Sheet());

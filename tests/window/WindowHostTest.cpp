@@ -4,17 +4,22 @@
 #include "PartFixture.h"
 
 #include "Edit.h"
+#include "InputCalibrationPage.h"
 #include "InstrumentCodes.h"
 #include "InstrumentLink.h"
 #include "Label.h"
+#include "Memo.h"
+#include "OutputCalibrationPage.h"
 #include "OutputCheckPage.h"
 #include "PageControl.h"
 #include "ProgramEnvironment.h"
+#include "RadioGroup.h"
 #include "SettingsPage.h"
 #include "SimInstrument.h"
 #include "SpeedButton.h"
 #include "SystemBox.h"
 #include "TestPage.h"
+#include "Timer.h"
 #include "WindowHost.h"
 
 #include <QGroupBox>
@@ -79,9 +84,15 @@ constexpr TInstrumentSubtype OneSubtype[] = {{0, "QM", true, false, {"4", "20", 
 constexpr TWindowLayout Layout = {QSize(1000, 560),        QRect(8, 7, 289, 274),  QRect(8, 287, 289, 170),
                                   QRect(312, 4, 680, 24),  QRect(304, 32, 690, 497), QRect(8, 498, 57, 25),
                                   QRect(88, 498, 57, 25)};
+constexpr TInputCalibrationText StepTexts[kInputCalibrationSteps] = {
+    {"Step one", -1, "Do this."}, {"2", -1, ""},  {"3", -1, ""},  {"4", -1, ""},  {"5", -1, ""},
+    {"6", -1, ""},                {"7", -1, ""},  {"8", -1, ""},  {"9", -1, ""},  {"10", -1, ""},
+    {"11", -1, ""},               {"12", -1, ""}, {"13", -1, ""}, {"14", -1, ""},
+};
 const TEdition Checked = {TRecordEdition::Current, TFirmwareRange{20131128, 20170320}, {2017, 3, 20}, Rows,
-                          {OneSubtype}, Layout, MakeTestBar};
-const TEdition Unchecked = {TRecordEdition::Early, std::nullopt, {2013, 10, 9}, Rows, {OneSubtype}, Layout, MakeTestBar};
+                          {OneSubtype}, Layout, MakeTestBar, {InputCalibrationPoints, StepTexts, true}};
+const TEdition Unchecked = {TRecordEdition::Early, std::nullopt, {2013, 10, 9}, Rows, {OneSubtype}, Layout,
+                            MakeTestBar, {InputCalibrationPoints, StepTexts, false}};
 
 class WindowHost : public PartFixture {
 protected:
@@ -120,6 +131,46 @@ TEST_F(WindowHost, TakesItsTextsTitleSubtypeAndLayoutFromTheEdition)
     EXPECT_EQ(host->Settings->Sheet()->Caption(), "Settings");
     host->SpeedButton_Angol->Click();
     EXPECT_EQ(host->windowTitle(), "Test edition   V2013-10-09   Tarvel Kft.");
+}
+
+// The edition's steps on the Test page's forces; the edition decides
+// whether the wizard has a way back.
+TEST_F(WindowHost, InputWizardRunsTheEditionsStepsOnTheTestPagesForces)
+{
+    for (const TEdition* edition : {&Checked, &Unchecked}) {
+        Make(*edition, {QStringLiteral("/KELNOR")});
+        link.Open();
+        TInputCalibrationPage& wizard = *host->InputCalibration;
+        host->Test->RadioGroup_MereshatarForce->SetItemIndex(2);
+        host->OutputCalibration->FPWMValue = 0;
+        host->PageControl1->SetActivePage(wizard.Sheet());
+        host->PageControl1Change();
+        EXPECT_EQ(wizard.Label_InputCalibration1->Caption(), "Step one");
+        EXPECT_EQ(wizard.Memo_InputCalibration2->Lines(), QStringList{"Do this."});
+        link.Answer(DefaultAnswer());
+        TInstrumentRequest r = link.sent.back();
+        EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.RangeForce, r.PWMForce), std::tuple(0xC2, 0x80, 0, 1));
+
+        wizard.SpeedButton_InputCalibrationNext->Click();
+        wizard.Timer_InCal->Fire();
+        wizard.Timer_InCal->Fire();
+        EXPECT_EQ(wizard.Low[0], DefaultAnswer().ADCAvg1);
+        EXPECT_EQ(Shown(wizard.SpeedButton_InputCalibrationBack), edition == &Checked);
+        link.Answer(DefaultAnswer());
+        r = link.sent.back();
+        EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.Low1), std::tuple(0xC1, 0x80, DefaultAnswer().ADCAvg1));
+
+        // Another page: forces off, and the wizard's ticks wait for its return.
+        wizard.SpeedButton_InputCalibrationNext->Click();
+        wizard.Timer_InCal->Fire();
+        host->PageControl1->SetActivePage(host->Test->Sheet());
+        host->PageControl1Change();
+        wizard.Timer_InCal->Fire();
+        link.Answer(DefaultAnswer());
+        r = link.sent.back();
+        EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce), std::tuple(0, 0));
+        host.reset();
+    }
 }
 
 TEST_F(WindowHost, WithoutAFirmwareRangeEveryFirmwareIsAccepted)
