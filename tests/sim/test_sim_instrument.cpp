@@ -98,6 +98,96 @@ TEST(SimInstrument, RequestRecordOnlyForCommandOneWithTheRecordsSize)
     EXPECT_FALSE(qm4870sim::RequestRecord(r).has_value());
 }
 
+// The measuring chain under the forces: the standing readings are the
+// signals; a forced gain amplifies the forced channel's, CH1 is divided, and
+// the forces leave their mark.
+TEST(SimInstrument, ForcedReadingsFollowGainChannelAndDivider)
+{
+    const struct {
+        int32_t signal0, signal1;
+        std::uint8_t gain, divider;
+        int32_t avg0, avg1;
+    } cases[] = {
+        {1000, -1000, 0x00, 0x00, 1000, -1000},     // nothing forced
+        {1000, -1000, 0x40, 0x82, 1000, -1000},     // channel and divider, but no gain forced
+        {1000, -1000, 0xC2, 0x80, 1000, 1100},      // CH1: -1000 * 2 / 2 + 2000 + 100
+        {1000, -1000, 0xC1, 0x81, 1000, 1075},      // -1000 / 8 + 1000 + 200
+        {1000, -1000, 0xC4, 0x82, 1000, 3175},      // -1000 * 4 / 32 + 3000 + 300
+        {1000, -1000, 0xC1, 0x00, 1000, 0},         // no division
+        {1000, -1000, 0x81, 0x82, 2000, -1000},     // CH0: 1000 + 1000; no divider there
+        {1000, -1000, 0xA0, 0x00, 38000, -1000},    // Au = 32
+        {8000000, 0, 0xA0, 0x00, 8388607, 0},       // within the full scale
+        {0, -8388607, 0xE0, 0x00, 0, -8388607},
+    };
+    for (const auto& c : cases) {
+        TInstrumentAnswer standing = qm4870sim::DefaultAnswer();
+        standing.ADCAvg0 = c.signal0;
+        standing.ADCAvg1 = c.signal1;
+        TInstrumentRequest request;
+        request.GainForce = c.gain;
+        request.DividerForce = c.divider;
+        TInstrumentAnswer expected = standing;
+        expected.ADCAvg0 = c.avg0;
+        expected.ADCAvg1 = c.avg1;
+        EXPECT_EQ(qm4870sim::ForcedReadings(standing, request), expected)
+            << int(c.gain) << " " << int(c.divider) << " " << c.signal0 << " " << c.signal1;
+    }
+}
+
+// On the line: answers from the standing record carry the forced readings
+// and then the acknowledge; an explicit answer goes out as given.
+TEST(SimInstrument, SimulatedMeasuringChainShapesStandingAnswersOnly)
+{
+    Simulator sim;
+    const TInstrumentAnswer standing = qm4870sim::DefaultAnswer();
+    qm4870sim::SetAnswer(sim, standing);
+    sim.SetAcknowledgeCommands(true);
+    qm4870sim::SimulateMeasuringChain(sim);
+    ASSERT_TRUE(sim.Start());
+    Line line(sim.PortPath());
+    ASSERT_TRUE(line.IsOpen());
+
+    TInstrumentRequest request = SomeRequest(cbStoreInputCalibration);
+    request.GainForce = 0xC2;
+    request.DividerForce = 0x80;
+    TInstrumentAnswer forced = qm4870sim::ForcedReadings(standing, request);
+    ASSERT_NE(forced.ADCAvg1, standing.ADCAvg1);
+    forced.AckBits = cbStoreInputCalibration;
+    TInstrumentAnswer asGiven = standing;
+    asGiven.ErrorNumber = 7;
+    const std::size_t answerWire = 2 * (kAnswerSize + 5);
+    const auto exchange = [&](const TInstrumentRequest& r) -> TInstrumentAnswer {
+        line.ClearReceived();
+        EXPECT_TRUE(line.Write(RequestWire(1, 0, 1, InstrumentRequestToBytes(r))));
+        EXPECT_TRUE(line.WaitForBytes(answerWire));
+        const auto frames = AnswerFrames(line.Received());
+        EXPECT_EQ(frames.size(), 1u);
+        if (frames.size() != 1)
+            return {};
+        return InstrumentAnswerFromBytes(Bytes(frames[0].begin() + 3, frames[0].end() - 2));
+    };
+    EXPECT_EQ(exchange(request), forced);
+    sim.ScriptReply(qm4870sim::AnswerReply(asGiven));
+    EXPECT_EQ(exchange(request), asGiven);
+
+    // The earlier edition's records too.
+    qm4870sim::SetAnswer(sim, standing, TRecordEdition::Early);
+    line.ClearReceived();
+    ASSERT_TRUE(line.Write(RequestWire(1, 0, 1, InstrumentRequestToBytes(request, TRecordEdition::Early))));
+    ASSERT_TRUE(line.WaitForBytes(2 * (kEarlyAnswerSize + 5)));
+    const auto early = AnswerFrames(line.Received());
+    ASSERT_EQ(early.size(), 1u);
+    const TInstrumentAnswer earlyAnswer =
+        InstrumentAnswerFromBytes(Bytes(early[0].begin() + 3, early[0].end() - 2), TRecordEdition::Early);
+    EXPECT_EQ(std::tuple(earlyAnswer.ADCAvg0, earlyAnswer.ADCAvg1), std::tuple(forced.ADCAvg0, forced.ADCAvg1));
+
+    qm4870sim::SetAnswer(sim, standing);
+    qm4870sim::SimulateMeasuringChain(sim, false);
+    TInstrumentAnswer plain = standing;
+    plain.AckBits = cbStoreInputCalibration;
+    EXPECT_EQ(exchange(request), plain);
+}
+
 // The program prints its port, answers there and ends cleanly on SIGTERM.
 TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
 {

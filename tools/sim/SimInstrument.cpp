@@ -2,6 +2,9 @@
 
 #include "InstrumentCodes.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace qm4870sim {
 
 static_assert(Simulator::kCommandOffset == 2, "CommandBits sits at request offset 2");
@@ -67,6 +70,57 @@ void SetAnswer(Simulator& sim, const TInstrumentAnswer& answer, TRecordEdition e
 Reply AnswerReply(const TInstrumentAnswer& answer, TRecordEdition edition)
 {
     return Reply::WithData(AnswerBytes(answer, edition));
+}
+
+namespace {
+
+int32_t WithinFullScale(int64_t reading)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(reading, -kADCFullScale, kADCFullScale));
+}
+
+}  // namespace
+
+TInstrumentAnswer ForcedReadings(const TInstrumentAnswer& standing, const TInstrumentRequest& request)
+{
+    TInstrumentAnswer a = standing;
+    const uint8_t gainForce = request.GainForce;
+    const uint8_t gainBits = gainForce & 0x3F;
+    if (!(gainForce & kForceActive) || gainBits == 0)
+        return a;
+    const int gainStep = std::countr_zero(gainBits);  // 0: Au = 1
+    const int64_t gain = int64_t(1) << gainStep;
+    const int64_t gainMark = 1000 * (gainStep + 1);
+    if (gainForce & kGainForceChannelCH1) {
+        int dividerStep = 0;  // 0: none, 1 minimum, 2 medium, 3 maximum
+        if (request.DividerForce & kForceActive)
+            dividerStep = std::min(1 + (request.DividerForce & 0x7F), 3);
+        static constexpr int64_t kDivision[4] = {1, 2, 8, 32};
+        a.ADCAvg1 = WithinFullScale(int64_t(standing.ADCAvg1) * gain / kDivision[dividerStep] + gainMark +
+                                    100 * dividerStep);
+    } else {
+        a.ADCAvg0 = WithinFullScale(int64_t(standing.ADCAvg0) * gain + gainMark);
+    }
+    return a;
+}
+
+void SimulateMeasuringChain(Simulator& sim, bool on)
+{
+    if (!on) {
+        sim.SetAnswerShaper({});
+        return;
+    }
+    sim.SetAnswerShaper([](const Bytes& requestData, Bytes& answerData) {
+        // Only whole records of either edition; anything else goes out as it is.
+        for (const TRecordEdition edition : {TRecordEdition::Current, TRecordEdition::Early}) {
+            if (answerData.size() != AnswerSize(edition) || requestData.size() != RequestSize(edition))
+                continue;
+            const TInstrumentAnswer standing = InstrumentAnswerFromBytes(answerData, edition);
+            const TInstrumentRequest request = InstrumentRequestFromBytes(requestData, edition);
+            answerData = InstrumentAnswerToBytes(ForcedReadings(standing, request), edition);
+            return;
+        }
+    });
 }
 
 std::optional<TInstrumentRequest> RequestRecord(const Request& request, TRecordEdition edition)

@@ -93,6 +93,7 @@ struct Simulator::Impl {
     std::deque<Reply> script;
     Bytes answerData;
     bool acknowledge = false;
+    AnswerShaper shaper;
     std::function<void(const Request&)> observer;
 
     // Log and state seen from outside, guarded by m.
@@ -233,6 +234,9 @@ void Simulator::Impl::OnFrame(DecodedFrame&& f, Clock::time_point at)
 
     Reply reply = Reply::Silent();
     Bytes data;
+    bool standing = false;
+    bool acknowledgeNow = false;
+    AnswerShaper shaperCopy;
     std::function<void(const Request&)> observerCopy;
     {
         std::lock_guard lock(m);
@@ -244,13 +248,10 @@ void Simulator::Impl::OnFrame(DecodedFrame&& f, Clock::time_point at)
             } else {
                 reply = defaultReply;
             }
-            if (reply.data) {
-                data = *reply.data;
-            } else {
-                data = answerData;
-                if (acknowledge && data.size() > kAckOffset && req.data.size() > kCommandOffset)
-                    data[kAckOffset] = req.data[kCommandOffset];
-            }
+            standing = !reply.data;
+            data = standing ? answerData : *reply.data;
+            acknowledgeNow = acknowledge;
+            shaperCopy = shaper;
         }
         req.action = reply.action;
         req.seq = nextSeq++;
@@ -261,6 +262,13 @@ void Simulator::Impl::OnFrame(DecodedFrame&& f, Clock::time_point at)
     cv.notify_all();
     if (observerCopy)
         observerCopy(req);
+    // Explicit answer data goes out as given.
+    if (standing) {
+        if (shaperCopy)
+            shaperCopy(req.data, data);
+        if (acknowledgeNow && data.size() > kAckOffset && req.data.size() > kCommandOffset)
+            data[kAckOffset] = req.data[kCommandOffset];
+    }
 
     Outgoing out;
     out.due = at + reply.delay;
@@ -508,6 +516,12 @@ bool Simulator::AcknowledgeCommands() const
 {
     std::lock_guard lock(d->m);
     return d->acknowledge;
+}
+
+void Simulator::SetAnswerShaper(AnswerShaper shaper)
+{
+    std::lock_guard lock(d->m);
+    d->shaper = std::move(shaper);
 }
 
 bool Simulator::SendRaw(const Bytes& wire)

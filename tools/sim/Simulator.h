@@ -127,6 +127,14 @@ public:
     void SetAcknowledgeCommands(bool on);
     bool AcknowledgeCommands() const;
 
+    // When set, each answer built from the standing answer data is first
+    // handed to the shaper with the request's data, and may be changed there
+    // (the acknowledge byte is set afterwards). Runs on the simulator's
+    // thread, outside its lock; it must not call the simulator. An empty
+    // function switches shaping off.
+    using AnswerShaper = std::function<void(const Bytes& requestData, Bytes& answerData)>;
+    void SetAnswerShaper(AnswerShaper shaper);
+
     // Writes raw wire bytes to the master now (noise, a late answer, ...).
     // False when not running or hung up.
     bool SendRaw(const Bytes& wire);

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
 
     qm4870sim::Simulator sim(options);
     qm4870sim::SetAnswer(sim, qm4870sim::DefaultAnswer());
+    qm4870sim::SimulateMeasuringChain(sim);
     sim.SetAcknowledgeCommands(acknowledge);
     if (!quiet)
         sim.SetRequestObserver(PrintRequest);
