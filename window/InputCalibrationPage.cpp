@@ -40,11 +40,13 @@ TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCa
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationBack, ArrowIcon(false));
-    SpeedButton_InputCalibrationBack->SetVisible(false); // until a step shows it
+    // Without a way back the button stays hidden and does nothing.
+    SpeedButton_InputCalibrationBack->SetVisible(FDesign.WithBack);
     SpeedButton_InputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationNext, ArrowIcon(true));
-    SpeedButton_InputCalibrationBack->OnClick = [this] { SpeedButton_InputCalibrationBackClick(); };
+    if (FDesign.WithBack)
+        SpeedButton_InputCalibrationBack->OnClick = [this] { SpeedButton_InputCalibrationBackClick(); };
     SpeedButton_InputCalibrationNext->OnClick = [this] { SpeedButton_InputCalibrationNextClick(); };
     ListBox_InputCalibrated = Named(new TListBox(page), "ListBox_InputCalibrated");
     ListBox_InputCalibrated->SetBounds(504, 0, 217, 401);

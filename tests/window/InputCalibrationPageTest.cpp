@@ -294,7 +294,9 @@ TEST_F(InputCalibrationWizardWithoutBack, NeverShowsBackAndKeepsNextAfterTheEnd)
     Next();
     Tick();
     Tick();
-    Back();
+    Back(); // no handler: not even the flag is raised
+    EXPECT_FALSE(page.FInCalBack);
+    page.FInCalBack = true; // and a raised flag is ignored
     Tick();
     EXPECT_EQ(page.FInCalState, 21);
     EXPECT_FALSE(BackShown());
