@@ -142,14 +142,16 @@ TEST_F(WindowHost, InputWizardRunsTheEditionsStepsOnTheTestPagesForces)
         link.Open();
         TInputCalibrationPage& wizard = *host->InputCalibration;
         host->Test->RadioGroup_MereshatarForce->SetItemIndex(2);
-        host->OutputCalibration->FPWMValue = 0;
+        const int32_t pwm = edition == &Checked ? 0 : 4000; // the output is driven, at least at 1
+        host->OutputCalibration->FPWMValue = pwm;
         host->PageControl1->SetActivePage(wizard.Sheet());
         host->PageControl1Change();
         EXPECT_EQ(wizard.Label_InputCalibration1->Caption(), "Step one");
         EXPECT_EQ(wizard.Memo_InputCalibration2->Lines(), QStringList{"Do this."});
         link.Answer(DefaultAnswer());
         TInstrumentRequest r = link.sent.back();
-        EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.RangeForce, r.PWMForce), std::tuple(0xC2, 0x80, 0, 1));
+        EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce, r.RangeForce, r.PWMForce),
+                  std::tuple(0xC2, 0x80, 0, std::max(pwm, 1)));
 
         wizard.SpeedButton_InputCalibrationNext->Click();
         wizard.Timer_InCal->Fire();
