@@ -42,10 +42,11 @@ protected:
     }
     // The index of the first request from index from on that match accepts
     // (waiting while the window polls), or nothing.
-    std::optional<std::size_t> AwaitRequest(std::size_t from, const std::function<bool(const TInstrumentRequest&)>& match)
+    std::optional<std::size_t> AwaitRequest(std::size_t from,
+                                            const std::function<bool(const TInstrumentRequest&)>& match)
     {
         std::optional<std::size_t> found;
-        QTest::qWaitFor(
+        const bool seen = QTest::qWaitFor(
             [&] {
                 const auto log = sim().Requests();
                 for (std::size_t i = from; i < log.size(); ++i) {
@@ -58,7 +59,7 @@ protected:
                 return false;
             },
             15000);
-        return found;
+        return seen ? found : std::nullopt;
     }
     std::vector<TInstrumentRequest> RequestsFrom(std::size_t from)
     {
