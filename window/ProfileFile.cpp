@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,7 +95,9 @@ void Locate(const QList<QByteArray>& lines, const QString& section, const QStrin
 enum class TReadResult { Read, Missing, Refused };
 
 // Reads a regular file whole. Anything else at the path (a FIFO, a device,
-// a folder) is not opened at all, and nothing here can block.
+// a folder) is not opened at all, and nothing here can block. A file of more
+// than TProfileFile::MaxFileBytes, or one that memory cannot hold, is
+// refused.
 TReadResult ReadRegularFile(const QString& fileName, QByteArray& data)
 {
     const QByteArray path = QFile::encodeName(fileName);
@@ -109,21 +112,29 @@ TReadResult ReadRegularFile(const QString& fileName, QByteArray& data)
     if (fd < 0)
         return TReadResult::Refused;
     TReadResult result = TReadResult::Read;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > TProfileFile::MaxFileBytes) {
         result = TReadResult::Refused;
     } else {
-        data.reserve(qsizetype(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                data.append(buffer, qsizetype(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                result = TReadResult::Refused;
-                break;
+        try {
+            data.reserve(qsizetype(st.st_size));
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    if (data.size() + n > TProfileFile::MaxFileBytes) { // grew while being read
+                        result = TReadResult::Refused;
+                        break;
+                    }
+                    data.append(buffer, qsizetype(n));
+                } else if (n == 0) {
+                    break;
+                } else if (errno != EINTR) {
+                    result = TReadResult::Refused;
+                    break;
+                }
             }
+        } catch (const std::bad_alloc&) {
+            result = TReadResult::Refused;
         }
     }
     ::close(fd);
@@ -134,25 +145,41 @@ TReadResult ReadRegularFile(const QString& fileName, QByteArray& data)
 
 TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName))
 {
+    const auto refuse = [this] {
+        FLines.clear();
+        FData.clear();
+        FWritable = false;
+    };
     switch (ReadRegularFile(FFileName, FData)) {
     case TReadResult::Missing:
         return;
     case TReadResult::Refused:
-        FData.clear();
-        FWritable = false;
+        refuse();
         return;
     case TReadResult::Read:
         break;
     }
     // Each line refers to the bytes read; only lines that change get bytes
-    // of their own.
-    qsizetype start = 0;
-    while (start < FData.size()) {
-        qsizetype end = FData.indexOf('\n', start);
-        if (end < 0)
-            end = FData.size();
-        FLines.append(QByteArray::fromRawData(FData.constData() + start, end - start));
-        start = end + 1;
+    // of their own. The index of the lines needs more memory than the bytes
+    // of a file of blank lines: it has a bound of its own.
+    const qsizetype breaks = FData.count('\n');
+    if (breaks > MaxFileLines) {
+        refuse();
+        return;
+    }
+    try {
+        FLines.reserve(breaks + 1);
+        qsizetype start = 0;
+        while (start < FData.size()) {
+            qsizetype end = FData.indexOf('\n', start);
+            if (end < 0)
+                end = FData.size();
+            FLines.append(QByteArray::fromRawData(FData.constData() + start, end - start));
+            start = end + 1;
+        }
+    } catch (const std::bad_alloc&) {
+        refuse();
+        return;
     }
     FFinalNewline = FData.isEmpty() || FData.endsWith('\n');
     FCrLf = !FLines.isEmpty() && FLines.first().endsWith('\r') && (FLines.size() > 1 || FFinalNewline);

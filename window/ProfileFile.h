@@ -12,7 +12,9 @@
 //
 // A path that names something other than a regular file (a FIFO, a device,
 // a folder) is never opened, and an existing file that cannot be read is
-// never replaced: both read as empty and refuse every write.
+// never replaced: both read as empty and refuse every write. So is a file
+// too big to hold: more than MaxFileBytes, more than MaxFileLines line
+// breaks, or more than the memory the program can get.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +24,10 @@
 
 class TProfileFile {
 public:
+    // Far beyond any settings file, and within what memory holds.
+    static constexpr qsizetype MaxFileBytes = qsizetype(256) << 20;
+    static constexpr qsizetype MaxFileLines = qsizetype(16) << 20;
+
     explicit TProfileFile(QString fileName);
 
     // Value of Section/Key with surrounding blanks removed, or Default when

@@ -20,6 +20,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -399,17 +400,35 @@ TEST_F(MainWindow, AFailingIniWriteLeavesTheFileAsItWas)
 }
 
 // A FIFO in the settings file's place would block a reader until some
-// writer came: the window starts with the defaults and leaves it alone.
+// writer came; a damaged file of 64 GiB (sparse here) would not fit into
+// memory. The window starts with the defaults and leaves either alone.
 TEST_F(MainWindow, ASettingsPathThatIsNoRegularFileGivesDefaultsAndIsLeftAlone)
 {
-    ASSERT_EQ(mkfifo(QFile::encodeName(IniPath()).constData(), 0600), 0);
-    Start();
-    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
-    EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
-    form->close();
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(IniPath()).constData(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    const auto makeFifo = [&] { return mkfifo(QFile::encodeName(IniPath()).constData(), 0600) == 0; };
+    const auto makeHuge = [&] {
+        QFile f(IniPath());
+        return f.open(QIODevice::WriteOnly) && ftruncate(f.handle(), off_t(64) << 30) == 0;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        bool fifo;
+    } cases[] = {{"FIFO", makeFifo, true}, {"64 GiB", makeHuge, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(IniPath());
+        ASSERT_TRUE(c.make());
+        struct stat before {};
+        ASSERT_EQ(stat(QFile::encodeName(IniPath()).constData(), &before), 0);
+        Start();
+        EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+        EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
+        form->close();
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(IniPath()).constData(), &st), 0);
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.fifo);
+        EXPECT_EQ(std::tuple(st.st_ino, st.st_size), std::tuple(before.st_ino, before.st_size));
+    }
 }
 
 TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)

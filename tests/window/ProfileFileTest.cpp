@@ -156,6 +156,41 @@ TEST_F(ProfileFileTest, APathThatIsNoRegularFileIsNeverOpened)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A file too big to hold reads as empty, refuses writes and is left as it
+// is. The big files are sparse: they take no room and are never read.
+TEST_F(ProfileFileTest, AFileTooBigToHoldGivesTheDefaultsAndIsLeftAlone)
+{
+    struct Case {
+        const char* what;
+        qint64 size; // of a sparse file
+        QByteArray content;
+    } cases[] = {
+        {"64 GiB", qint64(64) << 30, {}},
+        {"one byte over the bound", TProfileFile::MaxFileBytes + 1, {}},
+        {"one line break over the bound", 0, QByteArray(TProfileFile::MaxFileLines + 1, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(Name());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.content), c.content.size());
+            if (c.size > 0)
+                ASSERT_EQ(ftruncate(f.handle(), c.size), 0);
+        }
+        const qint64 size = QFileInfo(Name()).size();
+        TProfileFile ini(Name());
+        EXPECT_EQ(ini.ReadString("Language", "GsSelectedLanguage", "magyar"), "magyar");
+        EXPECT_FALSE(ini.ValueExists("Language", "GsSelectedLanguage"));
+        EXPECT_FALSE(ini.WriteString("Language", "GsSelectedLanguage", "english"));
+        EXPECT_FALSE(ini.UpdateFile());
+        EXPECT_EQ(QFileInfo(Name()).size(), size);
+    }
+    // Within the bounds a file of many lines is read.
+    WriteAll(Name(), QByteArray(1 << 20, '\n') + "[Language]\nGsSelectedLanguage=english\n");
+    EXPECT_EQ(TProfileFile(Name()).ReadString("Language", "GsSelectedLanguage", "magyar"), "english");
+}
+
 // Files written while it lives may not grow beyond limit bytes; such a write
 // fails (EFBIG) instead of raising its signal.
 class FileSizeLimit {
