@@ -291,10 +291,12 @@ void TSettingsPage::ShowRangeAndConnectors()
 
 void TSettingsPage::CollectSettings()
 {
+    // The input values are limited below, so any number will do; the output
+    // values go out as typed and must fit a single.
     FInputLow = TextToNumber(Edit_InputLow->Text()).value_or(4.0);
     FInputHigh = TextToNumber(Edit_InputHigh->Text()).value_or(20.0);
-    FOutputLow = TextToNumber(Edit_OutputLow->Text()).value_or(4.0);
-    FOutputHigh = TextToNumber(Edit_OutputHigh->Text()).value_or(20.0);
+    FOutputLow = TextToSingle(Edit_OutputLow->Text()).value_or(4.0);
+    FOutputHigh = TextToSingle(Edit_OutputHigh->Text()).value_or(20.0);
     // Current input: +-25 mA; voltage input, and no type selected: +-125 V.
     const double limit = RadioGroup_BemenetTipusa->ItemIndex() == 0 ? 25.0 : 125.0;
     FInputLow = ClampMagnitude(FInputLow, limit);
@@ -310,7 +312,7 @@ void TSettingsPage::Edit_InputLowExit(TEdit* sender)
 
 void TSettingsPage::Edit_OutputLowExit(TEdit* sender)
 {
-    const double v = TextToNumber(sender->Text()).value_or(0.0);
+    const double v = TextToSingle(sender->Text()).value_or(0.0);
     sender->SetText(FormatFloat(OutputEditPattern(), v));
 }
 

@@ -58,11 +58,19 @@ std::optional<double> TextToNumber(const QString& text)
         return std::nullopt;
     // The text holds only "C"-locale number characters now.
     const double v = strtod_l(plain.constData(), nullptr, PointLocale());
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> TextToSingle(const QString& text)
+{
     // From half a step above the largest single on, a value would round to
     // infinity as a single. The largest single itself, read back as 15-digit
     // text, lies a little above it and must still count.
     constexpr double kSingleOverflow = 0x1.ffffffp127;
-    if (!std::isfinite(v) || std::fabs(v) >= kSingleOverflow)
+    const std::optional<double> v = TextToNumber(text);
+    if (v && std::fabs(*v) >= kSingleOverflow)
         return std::nullopt;
     return v;
 }

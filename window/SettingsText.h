@@ -7,9 +7,13 @@
 // Strict text-to-number conversion with the current decimal separator:
 // optional blanks around, an optional sign, digits with at most one decimal
 // separator, an optional exponent. No "inf", "nan", hex or other characters.
-// A value that would round to infinity as a single is not a number either,
-// so only finite singles come out.
+// Only finite doubles come out: a text beyond their range is not a number.
 std::optional<double> TextToNumber(const QString& text);
+
+// The same for a value that goes out as a single as it is: a value that
+// would round to infinity as a single is not a number either, so only
+// finite singles come out.
+std::optional<double> TextToSingle(const QString& text);
 
 // The plain decimal text of a value: shortest form with up to 15 significant
 // digits, the current decimal separator.

@@ -91,23 +91,29 @@ TEST(SettingsText, ConversionIsStrict)
     struct Case {
         const char* text;
         std::optional<double> value;
+        bool single = true; // the value fits a single
     } cases[] = {
         {"4", 4.0},          {"-25", -25.0},      {"+2.5", 2.5},       {".5", 0.5},
         {"5.", 5.0},         {" 12 ", 12.0},      {"1e3", 1000.0},     {"1.5E-2", 0.015},
         {"", std::nullopt},  {"abc", std::nullopt}, {"inf", std::nullopt}, {"-INF", std::nullopt},
         {"nan", std::nullopt}, {"0x10", std::nullopt}, {"1,5", std::nullopt}, {"12abc", std::nullopt},
         {"1.2.3", std::nullopt}, {"e5", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
-        {".", std::nullopt}, {"1e39", std::nullopt}, {"-3.5e38", std::nullopt}, {"3.4e38", 3.4e38},
+        {".", std::nullopt}, {"3.4e38", 3.4e38},
         // The largest single in 15 digits reads back; from half a step above it
-        // a value no longer fits.
+        // a value no longer fits a single, but is still a number.
         {"3.40282346638529e+38", 3.40282346638529e38}, {"-3.4028235e38", -3.4028235e38},
-        {"3.4028236e38", std::nullopt},
+        {"3.4028236e38", 3.4028236e38, false}, {"1e39", 1e39, false}, {"-3.5e38", -3.5e38, false},
+        {"1e308", 1e308, false},
+        // Beyond the double range: not a number.
+        {"1e309", std::nullopt}, {"-1e400", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto v = TextToNumber(QString::fromLatin1(c.text));
+        const QString text = QString::fromLatin1(c.text);
+        const auto v = TextToNumber(text);
         EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
         if (v && c.value)
             EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        EXPECT_EQ(TextToSingle(text), c.single ? v : std::nullopt) << c.text;
     }
     SetDecimalSeparator(u',');
     EXPECT_EQ(TextToNumber("1,5"), 1.5);
@@ -165,6 +171,15 @@ TEST_F(Settings, LeavingAnEditReformatsItsText)
         page.Edit_OutputLowExit(page.Edit_OutputLow);
         EXPECT_EQ(page.Edit_OutputLow->Text(), c.output) << c.typed;
     }
+    // Beyond the single range an input value is still a number and shown as
+    // one (it is limited only when sent); an output value is not.
+    page.Edit_InputHigh->SetText("-1e39");
+    page.Edit_InputLowExit(page.Edit_InputHigh);
+    EXPECT_EQ(TextToNumber(page.Edit_InputHigh->Text()), -1e39) << page.Edit_InputHigh->Text().toStdString();
+    EXPECT_TRUE(page.Edit_InputHigh->Text().endsWith(".00"));
+    page.Edit_OutputLow->SetText("-1e39");
+    page.Edit_OutputLowExit(page.Edit_OutputLow);
+    EXPECT_EQ(page.Edit_OutputLow->Text(), "0.000");
     SetDecimalSeparator(u',');
     page.Edit_InputLow->SetText("0,2");
     page.Edit_InputLowExit(page.Edit_InputLow);
@@ -180,7 +195,8 @@ TEST_F(Settings, DecimalCommaLocale)
     SetDecimalSeparator(u',');
     EXPECT_EQ(TextToNumber("3,5"), 3.5);
     EXPECT_EQ(TextToNumber("-1,5E-2"), -0.015);
-    EXPECT_EQ(TextToNumber("1e39"), std::nullopt);
+    EXPECT_EQ(TextToNumber("1e39"), 1e39);
+    EXPECT_EQ(TextToSingle("1e39"), std::nullopt);
     EXPECT_EQ(TextToNumber("3.5"), std::nullopt);
     struct Case {
         const char* typed;
@@ -292,6 +308,11 @@ TEST_F(Settings, CollectSettingsClampsTheInputOnly)
         {0, "abc", "", "x", "", 4.0, 20.0, 4.0, 20.0},
         {0, "-25.5", "25", "0", "22", -25.0, 25.0, 0.0, 22.0},
         {-1, "-130", "124", "0", "22", -125.0, 124.0, 0.0, 22.0}, // no type: the wider limit
+        // Beyond the single range an input value is still limited; an output
+        // value is not a number. Beyond the double range neither is.
+        {1, "-1e39", "1e39", "1e39", "-1e39", -125.0, 125.0, 4.0, 20.0},
+        {0, "1e308", "-1e308", "3.4e38", "-3.4e38", 25.0, -25.0, 3.4e38, -3.4e38},
+        {1, "-1e309", "1e400", "0", "22", 4.0, 20.0, 0.0, 22.0},
     };
     for (const Case& c : cases) {
         page.RadioGroup_BemenetTipusa->SetItemIndex(c.inputType);
