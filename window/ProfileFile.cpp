@@ -220,6 +220,11 @@ bool TProfileFile::WriteString(const QString& section, const QString& key, const
 {
     if (!FWritable)
         return false;
+    // A line break would end the line: the rest would become lines, sections
+    // and keys of their own.
+    for (const QString* text : {&section, &key, &value})
+        if (text->contains(u'\n') || text->contains(u'\r'))
+            return false;
     qsizetype s, k, last;
     Locate(FLines, section, key, s, k, last);
     if (k >= 0) {

@@ -36,7 +36,8 @@ public:
     // True when the key exists in the section.
     bool ValueExists(const QString& section, const QString& key) const;
     // Sets Section/Key to Value in the content held. False, and nothing
-    // changes, when the file may not be written (see above).
+    // changes, when the file may not be written (see above) or when one of
+    // the three holds a line break (CR or LF).
     bool WriteString(const QString& section, const QString& key, const QString& value);
     // Writes the content held to the file if a write changed it. The new
     // content replaces the file only once it is complete (except where the

@@ -169,14 +169,12 @@ void TWindowHost::SaveIniSettings()
     const QDateTime now = QDateTime::currentDateTime();
     const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ") +
                          now.time().toString(QStringLiteral("hh:mm:ss"));
-    // The first failing write stops the rest; the file itself is written
-    // once, whole or not at all.
-    if (!ini.WriteString(QStringLiteral("Date"), QStringLiteral("Date"), date))
-        return;
-    if (!ini.WriteString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), FLink->LastUsedPort()))
-        return;
-    if (!ini.WriteString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), GsSelectedLanguage))
-        return;
+    // The first failing write (a file that may not be written, a value with
+    // a line break) stops the rest; the keys written before it go to the
+    // file, which is written once, whole or not at all.
+    if (ini.WriteString(QStringLiteral("Date"), QStringLiteral("Date"), date) &&
+        ini.WriteString(QStringLiteral("Com"), QStringLiteral("MBLastUsedPort"), FLink->LastUsedPort()))
+        ini.WriteString(QStringLiteral("Language"), QStringLiteral("GsSelectedLanguage"), GsSelectedLanguage);
     ini.UpdateFile();
 }
 

@@ -399,6 +399,24 @@ TEST_F(MainWindow, AFailingIniWriteLeavesTheFileAsItWas)
     EXPECT_EQ(ReadIni(), before);
 }
 
+// A port name with a line break (a port given by the environment) cannot
+// add lines to the file: its write fails, and, as with any failing write,
+// the keys after it are not written while the date before it is.
+TEST_F(MainWindow, APortNameWithALineBreakAddsNothingToTheFile)
+{
+    WriteIni("[Date]\nDate=old\n[Com]\nMBLastUsedPort=/dev/ttyNONE\n[Language]\nGsSelectedLanguage=english\n");
+    Create();
+    form->SpeedButton_Magyar->Click();
+    form->MB1->SetMBLastUsedPort("/tmp/pty\n[Access]\nMakerSwitch=/X");
+    form->FormClose();
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.startsWith("[Date]\nDate=")) << ini.constData();
+    EXPECT_FALSE(ini.startsWith("[Date]\nDate=old\n")) << ini.constData();
+    EXPECT_TRUE(ini.endsWith("\n[Com]\nMBLastUsedPort=/dev/ttyNONE\n[Language]\nGsSelectedLanguage=english\n"))
+        << ini.constData();
+    EXPECT_EQ(ini.count('\n'), 6);
+}
+
 // A FIFO in the settings file's place would block a reader until some
 // writer came; a damaged file of 64 GiB (sparse here) would not fit into
 // memory. The window starts with the defaults and leaves either alone.

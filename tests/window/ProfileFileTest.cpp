@@ -114,6 +114,36 @@ TEST_F(ProfileFileTest, LinesNotChangedKeepTheirBytes)
     EXPECT_TRUE(ReadAll(Name()).endsWith(other + "[Language]\r\nX=\xE9\nGsSelectedLanguage=magyar\r\n"));
 }
 
+// A line break cannot end up in the file: it would turn the rest of a value
+// into sections and keys of their own. Such a write is refused and changes
+// nothing; other writes go on.
+TEST_F(ProfileFileTest, AWriteWithALineBreakIsRefused)
+{
+    const QByteArray before = "[Com]\nMBLastUsedPort=/dev/ttyS0\n";
+    WriteAll(Name(), before);
+    TProfileFile ini(Name());
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"Com", "MBLastUsedPort", "/tmp/pty\n[Access]\nMakerSwitch=/X"},
+        {"Com", "MBLastUsedPort", "/tmp/pty\r[Access]\rMakerSwitch=/X"},
+        {"Com", "MBLastUsedPort", "/tmp/pty\n"},
+        {"Com", "Key\nMakerSwitch", "/X"},
+        {"Access]\r\n[Com", "MakerSwitch", "/X"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << '|' << c.key << '|' << c.value;
+        EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", ""), "/dev/ttyS0");
+    }
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(Name()), before) << "nothing changed";
+    ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", "/tmp/pty [Access] MakerSwitch=/X"));
+    ASSERT_TRUE(ini.UpdateFile());
+    TProfileFile back(Name());
+    EXPECT_EQ(back.ReadString("Com", "MBLastUsedPort", ""), "/tmp/pty [Access] MakerSwitch=/X");
+    EXPECT_FALSE(back.ValueExists("Access", "MakerSwitch"));
+}
+
 TEST_F(ProfileFileTest, WriteToAnUnwritablePlaceFails)
 {
     TProfileFile ini(dir.filePath("no/such/dir/prog.ini"));
