@@ -262,8 +262,9 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     EXPECT_EQ(form->SystemBox->Label_MertHomerseklet->Caption(), "--.-");
     EXPECT_EQ(form->Settings->Label_Input->Caption(), "????");
     EXPECT_EQ(form->Settings->Label_BemenoErtek->Caption(), "????");
-    EXPECT_FALSE(form->Settings->Image_78->isHidden() && form->Settings->Image_79->isHidden()
-                 && form->Settings->Image_710->isHidden() == false);
+    EXPECT_TRUE(form->Settings->Image_78->isHidden());
+    EXPECT_TRUE(form->Settings->Image_79->isHidden());
+    EXPECT_TRUE(form->Settings->Image_710->isHidden());
     EXPECT_EQ(form->Test->Label_RAM1AdatForras->Caption(), "????");
     EXPECT_EQ(form->SystemBox->Label_Uzemorak->Caption(), "71582788 hours  15 minutes.");
     EXPECT_EQ(form->ADCBox->Label_ADErtek->Caption(), "-2147 483 648");
