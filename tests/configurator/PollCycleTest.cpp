@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -428,11 +430,24 @@ TEST_F(PollCycle, PagesFollowTheLinkWithNormalAccessAndStayWithMakerAccess)
         ASSERT_TRUE(WaitRequests(before + 2));
         for (QWidget* w : linkShown)
             EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
-        // One request goes unanswered through all its tries: a time-out.
+        // One request goes unanswered through all its tries: a time-out. What
+        // the window shows is taken right after its handler has run, before
+        // the next answer can arrive. (The wrapper lives as long as the
+        // window, so it holds what it uses.)
+        const auto shownAtTimeOut = std::make_shared<std::optional<std::vector<bool>>>();
+        form->MB1->OnMBMasterEndOfEvent = [shownAtTimeOut, linkShown,
+                                           windowHandler = form->MB1->OnMBMasterEndOfEvent](TMBStatus status,
+                                                                                            QString text) {
+            windowHandler(status, text);
+            if (status == stTimeOut && !*shownAtTimeOut) {
+                shownAtTimeOut->emplace();
+                for (QWidget* w : linkShown)
+                    (*shownAtTimeOut)->push_back(!w->isHidden());
+            }
+        };
         sim().ScriptReplies(std::vector<qm4870sim::Reply>(5, qm4870sim::Reply::Silent()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->MBStatus() == stTimeOut; }, 20000));
-        for (QWidget* w : linkShown)
-            EXPECT_EQ(Shown(w), maker) << w->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownAtTimeOut->has_value(); }, 20000));
+        EXPECT_EQ(**shownAtTimeOut, std::vector<bool>(linkShown.size(), maker));
         AwaitFreshDecode();
         for (QWidget* w : linkShown)
             EXPECT_TRUE(Shown(w)) << w->objectName().toStdString();
