@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -14,29 +15,73 @@ namespace {
 TEST(CurrentEdition, LanguageTableHoldsTheRowsInOrder)
 {
     const std::span<const TLanguageRow> rows = CurrentEdition().Language;
-    // Every text once, in the order the window applies them.
-    const TTextId order[] = {
-        txErrorCode, txFRAMError, txADCError, txUncalibratedInput, txUncalibratedOutput,
-        txInputRangeError, txOutputRangeError, txCurrentADC, txRaw, txAverage,
-        txVoltageADC, txFirmware, txLastCalibration, txTemperature, txWorkingTime,
-        txRestart, txInstrument, txSettings, txInputConnectors, txOutputConnectors,
-        txInputRange, txOutputRange, txInputValue, txOutputValue, txInput,
-        txOutput, txInputSignal, txOutputSignal, txInitialValue, txEndValue,
-        txReadSettings, txFactoryDefaults, txWriteSettings, txHours, txMinutes,
-        txCurrent, txVoltage, txWindowTitle, txFirmwareRefused, txInputs,
-        txOutputs, txProtocol, txParityBit, txBaudRate, txAddress,
-        txParityNone, txParityEven, txParityOdd, txModbusOutput};
-    ASSERT_EQ(rows.size(), std::size(order));
+    // Every text once, in the order the window applies them, in both
+    // languages, character for character.
+    const struct {
+        TTextId id;
+        const char16_t* english;
+        const char16_t* hungarian;
+    } expected[] = {
+        {txErrorCode, u"Error code", u"Hibakód"},
+        {txFRAMError, u"FRAM error", u"FRAM hiba"},
+        {txADCError, u"ADC error", u"ADC hiba"},
+        {txUncalibratedInput, u"Uncalibrated input", u"Kalibrálatlan bemenet"},
+        {txUncalibratedOutput, u"Uncalibrated output", u"Kalibrálatlan kimenet"},
+        {txInputRangeError, u"Input range error", u"Bemeneti tartomány hiba"},
+        {txOutputRangeError, u"Output range error", u"Kimeneti tartomány hiba"},
+        {txCurrentADC, u"Current measuring ADC:", u"Áramot mérő ADC:"},
+        {txRaw, u"Raw:", u"Nyers:"},
+        {txAverage, u"Average:", u"Átlagolt:"},
+        {txVoltageADC, u"Voltage measuring ADC:", u"Feszültséget mérő ADC:"},
+        {txFirmware, u"Firmware:", u"Förmver:"},
+        {txLastCalibration, u"Last calibration:", u"Utolsó kalibrálás:"},
+        {txTemperature, u"Temperature", u"Hőmérséklet"},
+        {txWorkingTime, u"Working time:", u"Üzemóra:"},
+        {txRestart, u"Restart", u"Újraindítás"},
+        {txInstrument, u"Instrument: ", u"Készülék: "},
+        {txSettings, u"Settings", u"Beállítások"},
+        {txInputConnectors, u"Input connectors:", u"Bemeneti csatlakozók:"},
+        {txOutputConnectors, u"Output connectors:", u"Kimeneti csatlakozók:"},
+        {txInputRange, u"Input range", u"Bemenet méréstartománya"},
+        {txOutputRange, u"Output range", u"Kimenet méréstartománya"},
+        {txInputValue, u"Input value", u"Bemenő érték"},
+        {txOutputValue, u"Output value", u"Kimenő érték"},
+        {txInput, u"Input", u"Bemenet"},
+        {txOutput, u"Output", u"Kimenet"},
+        {txInputSignal, u"Input signal", u"Bemenő jel"},
+        {txOutputSignal, u"Output signal", u"Kimenő jel"},
+        {txInitialValue, u"Initial value:", u"Kezdőérték:"},
+        {txEndValue, u"End value:", u"Végérték:"},
+        {txReadSettings, u"Read settings from istrument", u"Beállítások kiolvasása a készülékből"},
+        {txFactoryDefaults, u"View the factory defaults", u"Gyári alapértékek megjelenítése"},
+        {txWriteSettings, u"Write settings to instrument", u"Beállítások készülékbe írása"},
+        {txHours, u" hours  ", u" óra  "},
+        {txMinutes, u" minutes.", u" perc."},
+        {txCurrent, u"Current", u"Áram"},
+        {txVoltage, u"Voltage", u"Feszültség"},
+        {txWindowTitle, u"Configuration software for QM4870 V", u"QM4870 V beállító program"},
+        {txFirmwareRefused, u"This software is not compatible with the instrument.",
+         u"Ez a szoftver és a készülék nem kompatibilis egymással."},
+        {txInputs, u"Inputs", u"Bemenetek"},
+        {txOutputs, u"Outputs", u"Kimenetek"},
+        {txProtocol, u"Protocol", u"Protokoll"},
+        {txParityBit, u"Parity bit", u"Paritás bit"},
+        {txBaudRate, u"Baud rate:", u"Adatátviteli sebesség:"},
+        {txAddress, u"Address:", u"Készülékcím:"},
+        {txParityNone, u"None", u"Nincs (None)"},
+        {txParityEven, u"Even", u"Páros (Even)"},
+        {txParityOdd, u"Odd", u"Páratlan (Odd)"},
+        {txModbusOutput, u"MODBUS output", u"MODBUS kimenet"},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].Id, order[i]) << "row " << i + 1;
-        EXPECT_FALSE(rows[i].Text(TLanguageColumn::English).isEmpty()) << "row " << i + 1;
-        EXPECT_FALSE(rows[i].Text(TLanguageColumn::Hungarian).isEmpty()) << "row " << i + 1;
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        EXPECT_EQ(rows[i].Id, expected[i].id);
+        EXPECT_EQ(rows[i].Text(TLanguageColumn::English).toStdString(),
+                  QString::fromUtf16(expected[i].english).toStdString());
+        EXPECT_EQ(rows[i].Text(TLanguageColumn::Hungarian).toStdString(),
+                  QString::fromUtf16(expected[i].hungarian).toStdString());
     }
-    EXPECT_EQ(rows[0].Text(TLanguageColumn::English), "Error code");
-    EXPECT_EQ(rows[30].Text(TLanguageColumn::English), "Read settings from istrument");
-    EXPECT_EQ(rows[33].Text(TLanguageColumn::Hungarian), QString::fromUtf8(" óra  "));
-    EXPECT_EQ(rows[37].Text(TLanguageColumn::Hungarian), QString::fromUtf8("QM4870 V beállító program"));
-    EXPECT_EQ(rows[48].Text(TLanguageColumn::Hungarian), "MODBUS kimenet");
     // Texts without a row stay empty when a column is loaded.
     EXPECT_EQ(FindLanguageRow(rows, kTextIdCount), nullptr);
     TLanguageTexts texts;
