@@ -126,12 +126,19 @@ const TEdition Edition = {
     {Subtypes},
     {
         QSize(1056, 569),
-        QRect(8, 7, 289, 274),   // system box, under the link panel
-        QRect(8, 287, 289, 170), // ADC box
+        // The system box, under the link panel.
+        {QRect(8, 7, 289, 274), 156, 174, 192, 210, QRect(184, 247, 97, 21)},
+        // The ADC box, which only maker access shows.
+        {QRect(8, 287, 289, 170), 249, {{{16, 32, 49, 62}, {88, 104, 121, 134}}}},
         QRect(312, 4, 729, 24),  // instrument line
         QRect(304, 32, 737, 497),
         QRect(8, 498, 57, 25),   // "English"
         QRect(88, 498, 57, 25),  // "Magyar"
+        // The Settings page: the displays in the boxes "Inputs" and "Outputs".
+        {std::nullopt, QRect(8, 8, 713, 17), {QRect(8, 32, 353, 201), QRect(368, 32, 353, 201)}, true,
+         QRect(8, 240, 713, 225), 233, "GroupBox_AnalogInputSettings", "GroupBox_AnalogOutputSettings"},
+        // The Test page: the maker data with the subtype line.
+        {193, QPoint(320, 168), QPoint(8, 368), QRect(48, 364, 145, 17), QPoint(200, 368)},
     },
     MakeBar,
     {InputCalibrationPoints, InputCalibrationTexts, true},

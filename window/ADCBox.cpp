@@ -6,29 +6,36 @@
 
 #include <QGroupBox>
 
-TADCBox::TADCBox(QWidget* parent, const QRect& bounds, TBarMaker makeBar)
+TADCBox::TADCBox(QWidget* window, QWidget* systemBox, const TADCLayout& layout, TBarMaker makeBar)
 {
-    QWidget* box = GroupBox_ADCs =
-        MakeGroup(parent, "GroupBox_ADCs", bounds.x(), bounds.y(), bounds.width(), bounds.height(),
-                  QStringLiteral("ADCs"));
-    GroupBox_ADCs->setVisible(false);
+    QWidget* parent = systemBox;
+    if (const std::optional<QRect>& b = layout.Box) {
+        parent = GroupBox_ADCs = MakeGroup(window, "GroupBox_ADCs", b->x(), b->y(), b->width(), b->height(),
+                                           QStringLiteral("ADCs"));
+        GroupBox_ADCs->setVisible(false);
+    }
 
     const QString zero = QStringLiteral("0 000 000");
-    Label30 = MakeLabel(box, "Label30", 8, 16, QStringLiteral("Current measuring ADC:"));
-    MBarGraph_AD = makeBar(box, {"MBarGraph_AD", {8, 32, 249, 17}, true, 0.0});
-    MBarGraph_ADSzurt = makeBar(box, {"MBarGraph_ADSzurt", {8, 49, 249, 9}, true, 0.0});
-    Label1 = MakeLabel(box, "Label1", 8, 62, QStringLiteral("Raw:"));
-    Label_ADErtek = MakeFixedLabel(box, "Label_ADErtek", 56, 62, 73, 15, zero, taRightJustify);
-    Label24 = MakeLabel(box, "Label24", 144, 62, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt = MakeFixedLabel(box, "Label_ADErtekAtlagolt", 200, 62, 81, 15, zero, taRightJustify);
+    const int w = layout.BarWidth;
+    const TADCChannelRows& ch0 = layout.Channels[0];
+    Label30 = MakeLabel(parent, "Label30", 8, ch0.Caption, QStringLiteral("Current measuring ADC:"));
+    MBarGraph_AD = makeBar(parent, {"MBarGraph_AD", {8, ch0.RawBar, w, 17}, true, 0.0});
+    MBarGraph_ADSzurt = makeBar(parent, {"MBarGraph_ADSzurt", {8, ch0.AverageBar, w, 9}, true, 0.0});
+    Label1 = MakeLabel(parent, "Label1", 8, ch0.Counts, QStringLiteral("Raw:"));
+    Label_ADErtek = MakeFixedLabel(parent, "Label_ADErtek", 56, ch0.Counts, 73, 15, zero, taRightJustify);
+    Label24 = MakeLabel(parent, "Label24", 144, ch0.Counts, QStringLiteral("Average:"));
+    Label_ADErtekAtlagolt =
+        MakeFixedLabel(parent, "Label_ADErtekAtlagolt", 200, ch0.Counts, 81, 15, zero, taRightJustify);
 
-    Label33 = MakeLabel(box, "Label33", 8, 88, QStringLiteral("Voltage measuring ADC:"));
-    MBarGraph_AD2 = makeBar(box, {"MBarGraph_AD2", {8, 104, 249, 17}, true, 0.0});
-    MBarGraph_AD2Szurt = makeBar(box, {"MBarGraph_AD2Szurt", {8, 121, 249, 9}, true, 0.0});
-    Label10 = MakeLabel(box, "Label10", 8, 134, QStringLiteral("Raw:"));
-    Label_ADErtek2 = MakeFixedLabel(box, "Label_ADErtek2", 56, 134, 73, 15, zero, taRightJustify);
-    Label40 = MakeLabel(box, "Label40", 144, 134, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt2 = MakeFixedLabel(box, "Label_ADErtekAtlagolt2", 200, 134, 81, 15, zero, taRightJustify);
+    const TADCChannelRows& ch1 = layout.Channels[1];
+    Label33 = MakeLabel(parent, "Label33", 8, ch1.Caption, QStringLiteral("Voltage measuring ADC:"));
+    MBarGraph_AD2 = makeBar(parent, {"MBarGraph_AD2", {8, ch1.RawBar, w, 17}, true, 0.0});
+    MBarGraph_AD2Szurt = makeBar(parent, {"MBarGraph_AD2Szurt", {8, ch1.AverageBar, w, 9}, true, 0.0});
+    Label10 = MakeLabel(parent, "Label10", 8, ch1.Counts, QStringLiteral("Raw:"));
+    Label_ADErtek2 = MakeFixedLabel(parent, "Label_ADErtek2", 56, ch1.Counts, 73, 15, zero, taRightJustify);
+    Label40 = MakeLabel(parent, "Label40", 144, ch1.Counts, QStringLiteral("Average:"));
+    Label_ADErtekAtlagolt2 =
+        MakeFixedLabel(parent, "Label_ADErtekAtlagolt2", 200, ch1.Counts, 81, 15, zero, taRightJustify);
 }
 
 void TADCBox::ApplyText(TTextId id, const TLanguageTexts& texts)

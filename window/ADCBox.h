@@ -1,11 +1,12 @@
-// The ADC box: the raw and averaged readings of the current-measuring (CH0)
-// and the voltage-measuring (CH1) ADC, each on a signed bar and in counts.
+// The ADC readings: the raw and averaged readings of the current-measuring
+// (CH0) and the voltage-measuring (CH1) ADC, each on a signed bar and in
+// counts. They stand in a box of their own ("ADCs"), or, where the edition's
+// layout has none, in the system box.
 #pragma once
 
 #include "BarDesign.h"
+#include "WindowLayout.h"
 #include "WindowPart.h"
-
-#include <QRect>
 
 class QGroupBox;
 class QWidget;
@@ -13,12 +14,13 @@ class TLabel;
 
 class TADCBox : public TWindowPart {
 public:
-    TADCBox(QWidget* parent, const QRect& bounds, TBarMaker makeBar);
+    // The box goes on window; without a box the readings go on systemBox.
+    TADCBox(QWidget* window, QWidget* systemBox, const TADCLayout& layout, TBarMaker makeBar);
 
     void ApplyText(TTextId id, const TLanguageTexts& texts) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
-    QGroupBox* GroupBox_ADCs = nullptr;
+    QGroupBox* GroupBox_ADCs = nullptr; // none where the readings stand in the system box
     TLabel* Label30 = nullptr;
     TMBarGraphBase* MBarGraph_AD = nullptr;
     TMBarGraphBase* MBarGraph_ADSzurt = nullptr;

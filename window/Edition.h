@@ -7,9 +7,8 @@
 #include "InputCalibrationSteps.h"
 #include "InstrumentRecords.h"
 #include "Language.h"
+#include "WindowLayout.h"
 
-#include <QRect>
-#include <QSize>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,17 +26,6 @@ struct TEditionDate {
     int Year;
     int Month;
     int Day;
-};
-
-// Where the window's own controls and boxes stand, in client coordinates.
-struct TWindowLayout {
-    QSize Client;
-    QRect SystemBox;
-    QRect ADCBox;
-    QRect InstrumentLine;
-    QRect Pages;
-    QRect EnglishButton;
-    QRect HungarianButton;
 };
 
 // The texts the factory-defaults button writes into the four scale edits.
@@ -60,9 +48,12 @@ struct TInstrumentSubtype {
 
 // The subtypes an edition knows. The first is the one the instrument line
 // names before any instrument has reported its subtype; a subtype byte
-// without a row names no subtype.
+// without a row names no subtype. Where the answers carry no subtype byte,
+// the first subtype is the instrument's from the start and stays so: its
+// factory scale applies before any answer, and no answer changes the view.
 struct TSubtypeRule {
     std::span<const TInstrumentSubtype> Subtypes;
+    bool AnswersCarrySubtype = true;
 
     const TInstrumentSubtype* Find(int code) const;
     const TInstrumentSubtype& First() const { return Subtypes.front(); }

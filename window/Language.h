@@ -29,6 +29,7 @@ enum TTextId : uint8_t {
     txRestart,
     txInstrument,         // start of the instrument line
     txSettings,           // the Settings page and its settings box
+    txScale,              // caption of the Settings page's scale bar
     txInputConnectors,    // the Settings page's displays
     txOutputConnectors,
     txInputRange,

@@ -15,6 +15,7 @@
 #include "SpeedButton.h"
 
 #include <QGroupBox>
+#include <algorithm>
 
 namespace {
 // Rebuilds a radio group's items and selects the item that was selected.
@@ -28,22 +29,37 @@ void ReplaceItems(TRadioGroup* group, const QStringList& items)
 }
 } // namespace
 
-TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, TBarMaker makeBar)
+TSettingsPage::TSettingsPage(TPageControl* pages, const TSettingsLayout& layout, const TSubtypeRule& subtypes,
+                             TBarMaker makeBar)
     : FSubtypes(subtypes)
 {
     QWidget* page = TabSheet_Uzemmod = MakeSheet(pages, "TabSheet_Uzemmod", QStringLiteral("Settings"));
-    MBarGraph_SkalaSzazalek = makeBar(page, {"MBarGraph_SkalaSzazalek", {8, 8, 713, 17}, false, 0.0});
+    if (const std::optional<QPoint>& at = layout.ScaleCaption)
+        Label6 = MakeLabel(page, "Label6", at->x(), at->y(), QStringLiteral("Scale:"));
+    const QRect& scale = layout.ScaleBar;
+    MBarGraph_SkalaSzazalek = makeBar(page, {"MBarGraph_SkalaSzazalek", scale, false, 0.0});
 
-    // Displays of the input and the output.
-    GroupBox_AnalogInput = MakeGroup(page, "GroupBox_AnalogInput", 8, 32, 353, 201, QStringLiteral("Inputs"));
-    GroupBox_Input = MakeGroup(GroupBox_AnalogInput, "GroupBox_Input", 8, 16, 337, 41, QStringLiteral("Input range"));
+    // Displays of the input and the output: range, value and connectors, one
+    // under the other, in a box each or on the page.
+    const auto displayParent = [&](const QRect& area, const char* name, const char* title, QGroupBox*& box,
+                                   QPoint& origin) -> QWidget* {
+        if (!layout.DisplayBoxes) {
+            origin = area.topLeft();
+            return page;
+        }
+        box = MakeGroup(page, name, area.x(), area.y(), area.width(), area.height(), QString::fromLatin1(title));
+        origin = QPoint(8, 16);
+        return box;
+    };
+    QPoint in;
+    QWidget* inputs = displayParent(layout.Displays[0], "GroupBox_AnalogInput", "Inputs", GroupBox_AnalogInput, in);
+    GroupBox_Input = MakeGroup(inputs, "GroupBox_Input", in.x(), in.y(), 337, 41, QStringLiteral("Input range"));
     Label_Input = MakeFixedLabel(GroupBox_Input, "Label_Input", 8, 16, 321, 20, QString(), taCenter);
     Label_Input->SetFont(ArialFont(10, true));
-    GroupBox2 = MakeGroup(GroupBox_AnalogInput, "GroupBox2", 8, 60, 337, 49, QStringLiteral("Input value"));
+    GroupBox2 = MakeGroup(inputs, "GroupBox2", in.x(), in.y() + 44, 337, 49, QStringLiteral("Input value"));
     Label_BemenoErtek = MakeFixedLabel(GroupBox2, "Label_BemenoErtek", 8, 16, 321, 26, QStringLiteral("0"), taCenter);
     Label_BemenoErtek->SetFont(ArialFont(14, true));
-    GroupBox11 =
-        MakeGroup(GroupBox_AnalogInput, "GroupBox11", 8, 112, 337, 81, QStringLiteral("Input connectors:"));
+    GroupBox11 = MakeGroup(inputs, "GroupBox11", in.x(), in.y() + 96, 337, 81, QStringLiteral("Input connectors:"));
     Label_InputSignalPlus = MakeLabel(GroupBox11, "Label_InputSignalPlus", 8, 20, QString());
     Image_79 = MakeImage(GroupBox11, "Image_79", 192, 14, 137, 61);
     Image_710 = MakeImage(GroupBox11, "Image_710", 192, 14, 137, 61, false);
@@ -52,16 +68,17 @@ TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, 
     DrawTerminalPicture(Image_710, 7, 10);
     DrawTerminalPicture(Image_78, 7, 8);
 
-    GroupBox_AnalogOutput = MakeGroup(page, "GroupBox_AnalogOutput", 368, 32, 353, 201, QStringLiteral("Outputs"));
-    GroupBox_Output =
-        MakeGroup(GroupBox_AnalogOutput, "GroupBox_Output", 8, 16, 337, 41, QStringLiteral("Output range"));
+    QPoint out;
+    QWidget* outputs =
+        displayParent(layout.Displays[1], "GroupBox_AnalogOutput", "Outputs", GroupBox_AnalogOutput, out);
+    GroupBox_Output = MakeGroup(outputs, "GroupBox_Output", out.x(), out.y(), 337, 41, QStringLiteral("Output range"));
     Label_Output = MakeFixedLabel(GroupBox_Output, "Label_Output", 8, 16, 321, 20, QString(), taCenter);
     Label_Output->SetFont(ArialFont(10, true));
-    GroupBox3 = MakeGroup(GroupBox_AnalogOutput, "GroupBox3", 8, 60, 337, 49, QStringLiteral("Output value"));
+    GroupBox3 = MakeGroup(outputs, "GroupBox3", out.x(), out.y() + 44, 337, 49, QStringLiteral("Output value"));
     Label_OutputValue = MakeFixedLabel(GroupBox3, "Label_OutputValue", 8, 16, 321, 26, QStringLiteral("0"), taCenter);
     Label_OutputValue->SetFont(ArialFont(14, true));
     GroupBox10 =
-        MakeGroup(GroupBox_AnalogOutput, "GroupBox10", 8, 112, 337, 81, QStringLiteral("Output connectors:"));
+        MakeGroup(outputs, "GroupBox10", out.x(), out.y() + 96, 337, 81, QStringLiteral("Output connectors:"));
     Label_OutputSignalPlus = MakeLabel(GroupBox10, "Label_OutputSignalPlus", 8, 20, QString());
     Label_OutputSignalMinus = MakeLabel(GroupBox10, "Label_OutputSignalMinus", 8, 44, QString());
     Image_34 = MakeImage(GroupBox10, "Image_34", 192, 14, 137, 61, false);
@@ -69,14 +86,20 @@ TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, 
     DrawTerminalPicture(Image_34, 3, 4);
     DrawTerminalPicture(Image_56, 5, 6);
 
-    // The settings editor.
-    GroupBox_Settings = MakeGroup(page, "GroupBox_Settings", 8, 240, 713, 225, QStringLiteral("Settings"));
+    // The settings editor: the input's and the output's boxes side by side,
+    // the MODBUS output's box in the output's place, the buttons right of
+    // them.
+    const QRect& settings = layout.SettingsBox;
+    GroupBox_Settings = MakeGroup(page, "GroupBox_Settings", settings.x(), settings.y(), settings.width(),
+                                  settings.height(), QStringLiteral("Settings"));
+    const int boxWidth = layout.EditorBoxWidth;
+    const int outputLeft = 8 + boxWidth + 7;
     const QStringList types{QStringLiteral("Current"), QStringLiteral("Voltage")};
-    const auto makeScaleBox = [&](const char* name, const QString& title, TRadioGroup*& radio, const char* radioName,
-                                  const QString& radioCaption, std::array<const char*, 6> names,
+    const auto makeScaleBox = [&](const char* name, int left, const QString& title, TRadioGroup*& radio,
+                                  const char* radioName, const QString& radioCaption, std::array<const char*, 6> names,
                                   std::array<TLabel**, 4> labels, std::array<TEdit**, 2> edits) {
-        QGroupBox* g = MakeGroup(GroupBox_Settings, name, 8, 16, 233, 201, title);
-        radio = MakeRadioGroup(g, radioName, 8, 16, 217, 65, radioCaption, types, 0);
+        QGroupBox* g = MakeGroup(GroupBox_Settings, name, left, 16, boxWidth, 201, title);
+        radio = MakeRadioGroup(g, radioName, 8, 16, boxWidth - 16, 65, radioCaption, types, 0);
         *labels[0] = MakeLabel(g, names[0], 8, 104, QStringLiteral("Initial value:"));
         *edits[0] = MakeEdit(g, names[1], 96, 100, 89, QStringLiteral("4"));
         *labels[1] = MakeLabel(g, names[2], 192, 104, QStringLiteral("mA"));
@@ -86,20 +109,19 @@ TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, 
         return g;
     };
     GroupBox_AnalogInputSettings = makeScaleBox(
-        "GroupBox_AnalogInputSettings", QStringLiteral("Input"), RadioGroup_BemenetTipusa, "RadioGroup_BemenetTipusa",
+        layout.InputSettingsName, 8, QStringLiteral("Input"), RadioGroup_BemenetTipusa, "RadioGroup_BemenetTipusa",
         QStringLiteral("Input signal"),
         {"Label4", "Edit_InputLow", "Label_InputLowMertekegyseg", "Label11", "Edit_InputHigh",
          "Label_InputHighMertekegyseg"},
         {&Label4, &Label_InputLowMertekegyseg, &Label11, &Label_InputHighMertekegyseg},
         {&Edit_InputLow, &Edit_InputHigh});
     GroupBox_AnalogOutputSettings = makeScaleBox(
-        "GroupBox_AnalogOutputSettings", QStringLiteral("Output"), RadioGroup_KimenetTipusa,
+        layout.OutputSettingsName, outputLeft, QStringLiteral("Output"), RadioGroup_KimenetTipusa,
         "RadioGroup_KimenetTipusa", QStringLiteral("Output signal"),
         {"Label15", "Edit_OutputLow", "Label_OutputLowMertekegyseg", "Label32", "Edit_OutputHigh",
          "Label_OutputHighMertekegyseg"},
         {&Label15, &Label_OutputLowMertekegyseg, &Label32, &Label_OutputHighMertekegyseg},
         {&Edit_OutputLow, &Edit_OutputHigh});
-    GroupBox_AnalogOutputSettings->move(248, 16);
     RadioGroup_BemenetTipusa->OnClick = [this] { RadioGroup_BemenetTipusaClick(); };
     RadioGroup_KimenetTipusa->OnClick = [this] { RadioGroup_KimenetTipusaClick(); };
     for (TEdit* e : {Edit_InputLow, Edit_InputHigh, Edit_OutputLow, Edit_OutputHigh})
@@ -113,34 +135,42 @@ TSettingsPage::TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, 
     Edit_OutputHigh->OnExit = [this] { Edit_OutputLowExit(Edit_OutputHigh); };
 
     // Declared after the analog output box and in its place, so drawn above it.
-    GroupBox_MODBUSOutputSettings =
-        MakeGroup(GroupBox_Settings, "GroupBox_MODBUSOutputSettings", 248, 16, 233, 201, QStringLiteral("MODBUS output"));
-    RadioGroup_MODBUSProtocol = MakeRadioGroup(GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSProtocol", 8, 16, 81,
-                                               81, QStringLiteral("Protocol"),
-                                               {QStringLiteral("RTU"), QStringLiteral("ASCII")}, 0);
-    RadioGroup_MODBUSParity = MakeRadioGroup(
-        GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSParity", 96, 16, 129, 81, QStringLiteral("Parity bit"),
-        {QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")}, 1);
-    Label35 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label35", 8, 108, QStringLiteral("Baud rate:"));
-    ComboBox_MODBUSBaudRate = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSBaudRate");
-    ComboBox_MODBUSBaudRate->SetBounds(8, 124, 217, 21);
-    for (const char* rate : {"2400", "4800", "9600", "14400", "19200", "38400"})
-        ComboBox_MODBUSBaudRate->AddItem(QString::fromLatin1(rate) + QStringLiteral(" bit/sec."));
-    ComboBox_MODBUSBaudRate->SetItemIndex(2);
-    Label36 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label36", 8, 152, QStringLiteral("Address:"));
-    ComboBox_MODBUSAddress = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSAddress");
-    ComboBox_MODBUSAddress->SetBounds(8, 168, 217, 21);
-    for (int a = 0; a <= 247; ++a)
-        ComboBox_MODBUSAddress->AddItem(QString::number(a));
-    ComboBox_MODBUSAddress->SetItemIndex(0);
+    const bool modbus = std::any_of(subtypes.Subtypes.begin(), subtypes.Subtypes.end(),
+                                    [](const TInstrumentSubtype& s) { return s.ModbusOutput; });
+    if (modbus) {
+        GroupBox_MODBUSOutputSettings = MakeGroup(GroupBox_Settings, "GroupBox_MODBUSOutputSettings", outputLeft, 16,
+                                                  boxWidth, 201, QStringLiteral("MODBUS output"));
+        RadioGroup_MODBUSProtocol = MakeRadioGroup(GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSProtocol", 8, 16,
+                                                   81, 81, QStringLiteral("Protocol"),
+                                                   {QStringLiteral("RTU"), QStringLiteral("ASCII")}, 0);
+        RadioGroup_MODBUSParity = MakeRadioGroup(
+            GroupBox_MODBUSOutputSettings, "RadioGroup_MODBUSParity", 96, 16, boxWidth - 104, 81,
+            QStringLiteral("Parity bit"), {QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")}, 1);
+        Label35 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label35", 8, 108, QStringLiteral("Baud rate:"));
+        ComboBox_MODBUSBaudRate = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSBaudRate");
+        ComboBox_MODBUSBaudRate->SetBounds(8, 124, boxWidth - 16, 21);
+        for (const char* rate : {"2400", "4800", "9600", "14400", "19200", "38400"})
+            ComboBox_MODBUSBaudRate->AddItem(QString::fromLatin1(rate) + QStringLiteral(" bit/sec."));
+        ComboBox_MODBUSBaudRate->SetItemIndex(2);
+        Label36 = MakeLabel(GroupBox_MODBUSOutputSettings, "Label36", 8, 152, QStringLiteral("Address:"));
+        ComboBox_MODBUSAddress = Named(new TComboBox(GroupBox_MODBUSOutputSettings), "ComboBox_MODBUSAddress");
+        ComboBox_MODBUSAddress->SetBounds(8, 168, boxWidth - 16, 21);
+        for (int a = 0; a <= 247; ++a)
+            ComboBox_MODBUSAddress->AddItem(QString::number(a));
+        ComboBox_MODBUSAddress->SetItemIndex(0);
+    }
 
-    SpeedButton_ReadSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_ReadSettings", 488, 24, 217, 41,
-                                               QStringLiteral("Read settings from istrument"), 101, true, true);
-    Button_GyariAlapSkala = MakeButton(GroupBox_Settings, "Button_GyariAlapSkala", 488, 88, 217, 41,
+    const int buttonsLeft = outputLeft + boxWidth + 7;
+    const int buttonWidth = settings.width() - 8 - buttonsLeft;
+    SpeedButton_ReadSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_ReadSettings", buttonsLeft, 24,
+                                               buttonWidth, 41, QStringLiteral("Read settings from istrument"), 101,
+                                               true, true);
+    Button_GyariAlapSkala = MakeButton(GroupBox_Settings, "Button_GyariAlapSkala", buttonsLeft, 88, buttonWidth, 41,
                                        QStringLiteral("View the factory defaults"));
     Button_GyariAlapSkala->OnClick = [this] { Button_GyariAlapSkalaClick(); };
-    SpeedButton_WriteSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_WriteSettings", 488, 152, 217, 41,
-                                                QStringLiteral("Write settings to instrument"), 101, true);
+    SpeedButton_WriteSettings = MakeSpeedButton(GroupBox_Settings, "SpeedButton_WriteSettings", buttonsLeft, 152,
+                                                buttonWidth, 41, QStringLiteral("Write settings to instrument"), 101,
+                                                true);
     FCommands = {{{cbWriteSettings, SpeedButton_WriteSettings}}};
 }
 
@@ -152,6 +182,10 @@ void TSettingsPage::ApplyText(TTextId id, const TLanguageTexts& texts)
     case txSettings:
         TabSheet_Uzemmod->SetCaption(t);
         GroupBox_Settings->setTitle(t);
+        break;
+    case txScale:
+        if (Label6)
+            Label6->SetCaption(t);
         break;
     case txInputConnectors: GroupBox11->setTitle(t); break;
     case txOutputConnectors: GroupBox10->setTitle(t); break;
@@ -178,24 +212,34 @@ void TSettingsPage::ApplyText(TTextId id, const TLanguageTexts& texts)
         ReplaceItems(RadioGroup_BemenetTipusa, {texts.Text(txCurrent), texts.Text(txVoltage)});
         ReplaceItems(RadioGroup_KimenetTipusa, {texts.Text(txCurrent), texts.Text(txVoltage)});
         break;
-    case txInputs: GroupBox_AnalogInput->setTitle(t); break;
-    case txOutputs: GroupBox_AnalogOutput->setTitle(t); break;
-    case txProtocol: RadioGroup_MODBUSProtocol->SetCaption(t); break;
-    case txParityBit: RadioGroup_MODBUSParity->SetCaption(t); break;
-    case txBaudRate: Label35->SetCaption(t); break;
-    case txAddress: Label36->SetCaption(t); break;
-    case txParityOdd:
-        ReplaceItems(RadioGroup_MODBUSParity,
-                     {texts.Text(txParityNone), texts.Text(txParityEven), texts.Text(txParityOdd)});
-        break;
-    case txModbusOutput: GroupBox_MODBUSOutputSettings->setTitle(t); break;
     default: break;
+    }
+    if (GroupBox_AnalogInput) {
+        switch (id) {
+        case txInputs: GroupBox_AnalogInput->setTitle(t); break;
+        case txOutputs: GroupBox_AnalogOutput->setTitle(t); break;
+        default: break;
+        }
+    }
+    if (GroupBox_MODBUSOutputSettings) {
+        switch (id) {
+        case txProtocol: RadioGroup_MODBUSProtocol->SetCaption(t); break;
+        case txParityBit: RadioGroup_MODBUSParity->SetCaption(t); break;
+        case txBaudRate: Label35->SetCaption(t); break;
+        case txAddress: Label36->SetCaption(t); break;
+        case txParityOdd:
+            ReplaceItems(RadioGroup_MODBUSParity,
+                         {texts.Text(txParityNone), texts.Text(txParityEven), texts.Text(txParityOdd)});
+            break;
+        case txModbusOutput: GroupBox_MODBUSOutputSettings->setTitle(t); break;
+        default: break;
+        }
     }
 }
 
 void TSettingsPage::SetStartValues()
 {
-    uTypeOfInstrument = -1;
+    uTypeOfInstrument = FSubtypes.AnswersCarrySubtype ? -1 : FSubtypes.First().Code;
 }
 
 // Each opening of the port applies the subtype view again with the first answer.
@@ -214,10 +258,12 @@ void TSettingsPage::PutRequestFields(TInstrumentRequest& r)
     r.OutputInitial = ToSingle(FOutputLow);
     r.OutputEnd = ToSingle(FOutputHigh);
     r.OutputError = ToSingle(FOutputError);
-    r.ModbusProtocol = static_cast<uint8_t>(RadioGroup_MODBUSProtocol->ItemIndex());
-    r.ModbusParity = static_cast<uint8_t>(RadioGroup_MODBUSParity->ItemIndex());
-    r.ModbusBaud = static_cast<uint8_t>(ComboBox_MODBUSBaudRate->ItemIndex());
-    r.ModbusAddress = static_cast<uint8_t>(ComboBox_MODBUSAddress->ItemIndex());
+    if (GroupBox_MODBUSOutputSettings) {
+        r.ModbusProtocol = static_cast<uint8_t>(RadioGroup_MODBUSProtocol->ItemIndex());
+        r.ModbusParity = static_cast<uint8_t>(RadioGroup_MODBUSParity->ItemIndex());
+        r.ModbusBaud = static_cast<uint8_t>(ComboBox_MODBUSBaudRate->ItemIndex());
+        r.ModbusAddress = static_cast<uint8_t>(ComboBox_MODBUSAddress->ItemIndex());
+    }
 }
 
 // An acknowledged write presses the read button, so the same answer loads
@@ -247,13 +293,14 @@ void TSettingsPage::ShowAnswer(const TInstrumentAnswer& a)
     // The bar itself draws a value that is not a number as empty and
     // infinities at its ends.
     MBarGraph_SkalaSzazalek->SetMBGValue(a.ScaleFraction);
-    uTypeOfInstrument = a.uTypeOfInstrument;
-    FModbusProtocol = a.ModbusProtocol;
-    FModbusParity = a.ModbusParity;
-    FModbusBaud = a.ModbusBaud;
-    FModbusAddress = a.ModbusAddress;
-
-    ApplyInstrumentType();
+    if (FSubtypes.AnswersCarrySubtype) {
+        uTypeOfInstrument = a.uTypeOfInstrument;
+        FModbusProtocol = a.ModbusProtocol;
+        FModbusParity = a.ModbusParity;
+        FModbusBaud = a.ModbusBaud;
+        FModbusAddress = a.ModbusAddress;
+        ApplyInstrumentType();
+    }
     if (SpeedButton_ReadSettings->Down())
         ReadBackSettings();
 }
@@ -344,9 +391,8 @@ void TSettingsPage::Button_GyariAlapSkalaClick()
 {
     RadioGroup_BemenetTipusa->SetItemIndex(0);
     RadioGroup_KimenetTipusa->SetItemIndex(0);
-    // The factory scale of the reported subtype; with no known subtype the
-    // values stay.
-    if (const TInstrumentSubtype* subtype = FSubtypes.Find(uTypeOfInstrument)) {
+    // The factory scale of the subtype; with no known subtype the values stay.
+    if (const TInstrumentSubtype* subtype = FactorySubtype()) {
         const TScaleTexts& scale = subtype->FactoryScale;
         Edit_InputLow->SetText(QString::fromLatin1(scale.InputLow));
         Edit_InputLowExit(Edit_InputLow);
@@ -357,10 +403,17 @@ void TSettingsPage::Button_GyariAlapSkalaClick()
         Edit_OutputHigh->SetText(QString::fromLatin1(scale.OutputHigh));
     }
     Edit_OutputLowExit(Edit_OutputHigh);
-    RadioGroup_MODBUSProtocol->SetItemIndex(0);
-    RadioGroup_MODBUSParity->SetItemIndex(1);
-    ComboBox_MODBUSBaudRate->SetItemIndex(2);
-    ComboBox_MODBUSAddress->SetItemIndex(0);
+    if (GroupBox_MODBUSOutputSettings) {
+        RadioGroup_MODBUSProtocol->SetItemIndex(0);
+        RadioGroup_MODBUSParity->SetItemIndex(1);
+        ComboBox_MODBUSBaudRate->SetItemIndex(2);
+        ComboBox_MODBUSAddress->SetItemIndex(0);
+    }
+}
+
+const TInstrumentSubtype* TSettingsPage::FactorySubtype() const
+{
+    return FSubtypes.AnswersCarrySubtype ? FSubtypes.Find(uTypeOfInstrument) : &FSubtypes.First();
 }
 
 void TSettingsPage::ApplyInstrumentType()
@@ -371,8 +424,10 @@ void TSettingsPage::ApplyInstrumentType()
     const TInstrumentSubtype* subtype = FSubtypes.Find(uTypeOfInstrument);
     const bool analog = subtype && subtype->AnalogOutput;
     GroupBox_AnalogOutputSettings->setVisible(analog);
-    GroupBox_AnalogOutput->setVisible(analog);
-    GroupBox_MODBUSOutputSettings->setVisible(subtype && subtype->ModbusOutput);
+    if (GroupBox_AnalogOutput)
+        GroupBox_AnalogOutput->setVisible(analog);
+    if (GroupBox_MODBUSOutputSettings)
+        GroupBox_MODBUSOutputSettings->setVisible(subtype && subtype->ModbusOutput);
     if (OnSubtypeApplied)
         OnSubtypeApplied(subtype);
     FAppliedInstrumentType = uTypeOfInstrument;
@@ -390,9 +445,11 @@ void TSettingsPage::ReadBackSettings()
     Edit_OutputLowExit(Edit_OutputLow);
     Edit_OutputHigh->SetText(GeneralNumberText(FOutputHighRead));
     Edit_OutputLowExit(Edit_OutputHigh);
-    RadioGroup_MODBUSProtocol->SetItemIndex(FModbusProtocol);
-    RadioGroup_MODBUSParity->SetItemIndex(FModbusParity);
-    ComboBox_MODBUSBaudRate->SetItemIndex(FModbusBaud);
-    ComboBox_MODBUSAddress->SetItemIndex(FModbusAddress);
+    if (GroupBox_MODBUSOutputSettings) {
+        RadioGroup_MODBUSProtocol->SetItemIndex(FModbusProtocol);
+        RadioGroup_MODBUSParity->SetItemIndex(FModbusParity);
+        ComboBox_MODBUSBaudRate->SetItemIndex(FModbusBaud);
+        ComboBox_MODBUSAddress->SetItemIndex(FModbusAddress);
+    }
     SpeedButton_ReadSettings->SetDown(false);
 }

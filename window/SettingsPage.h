@@ -29,8 +29,10 @@ class TTabSheet;
 class TSettingsPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages; subtypes name the instrument
-    // subtypes, the outputs they have and their factory scales.
-    TSettingsPage(TPageControl* pages, const TSubtypeRule& subtypes, TBarMaker makeBar);
+    // subtypes, the outputs they have and their factory scales. The MODBUS
+    // output's box is there where a subtype has that output.
+    TSettingsPage(TPageControl* pages, const TSettingsLayout& layout, const TSubtypeRule& subtypes,
+                  TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_Uzemmod; }
 
@@ -58,7 +60,8 @@ public:
     // Settings to send, collected from the editor before every request.
     double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
     // Subtype byte of the last answer (-1 before any), and the one applied
-    // last (-1 after each opening of the port).
+    // last (-1 after each opening of the port). Where the answers carry no
+    // subtype byte, the edition's one subtype from the start.
     int32_t uTypeOfInstrument = 0;
     int32_t FAppliedInstrumentType = 0;
     // Settings stored in the instrument, from the last answer.
@@ -68,7 +71,9 @@ public:
     int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
 
     TTabSheet* TabSheet_Uzemmod = nullptr;
-    // Displays
+    // Displays; the caption of the scale bar and the boxes "Inputs" and
+    // "Outputs" only where the edition's layout has them.
+    TLabel* Label6 = nullptr;
     TMBarGraphBase* MBarGraph_SkalaSzazalek = nullptr;
     QGroupBox* GroupBox_AnalogInput = nullptr;
     QGroupBox* GroupBox_Input = nullptr;
@@ -91,7 +96,7 @@ public:
     TImage* Image_34 = nullptr;
     TImage* Image_56 = nullptr;
 
-    // Editor
+    // Editor; the MODBUS controls only where a subtype has that output.
     QGroupBox* GroupBox_Settings = nullptr;
     QGroupBox* GroupBox_AnalogInputSettings = nullptr;
     TRadioGroup* RadioGroup_BemenetTipusa = nullptr;
@@ -124,6 +129,10 @@ protected:
     std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
+    // The subtype whose factory scale the defaults button gives: the one
+    // reported, or the edition's only one where answers carry none.
+    const TInstrumentSubtype* FactorySubtype() const;
+
     TSubtypeRule FSubtypes; // a view of the edition's table
     std::array<TCommandButton, 1> FCommands{};
 };

@@ -8,8 +8,9 @@
 
 #include <QGroupBox>
 
-TSystemBox::TSystemBox(QWidget* parent, const QRect& bounds)
+TSystemBox::TSystemBox(QWidget* parent, const TSystemBoxLayout& layout)
 {
+    const QRect& bounds = layout.Box;
     QWidget* box = GroupBox_System =
         MakeGroup(parent, "GroupBox_System", bounds.x(), bounds.y(), bounds.width(), bounds.height(), QString());
     GroupBox_System->setVisible(false);
@@ -43,14 +44,15 @@ TSystemBox::TSystemBox(QWidget* parent, const QRect& bounds)
         top += 16;
     }
 
-    Label7 = MakeLabel(box, "Label7", 8, 156, QStringLiteral("Firmware:"));
-    Label_FormverVerzio = MakeLabel(box, "Label_FormverVerzio", 120, 156, QStringLiteral("????"));
-    Label9 = MakeLabel(box, "Label9", 8, 174, QStringLiteral("Last calibration:"));
-    Label_KalibralasDatuma = MakeLabel(box, "Label_KalibralasDatuma", 120, 174, QStringLiteral("?"));
-    Label5 = MakeLabel(box, "Label5", 8, 192, QStringLiteral("Working time:"));
-    Label_Uzemorak = MakeLabel(box, "Label_Uzemorak", 120, 192, QStringLiteral("0"));
+    Label7 = MakeLabel(box, "Label7", 8, layout.FirmwareTop, QStringLiteral("Firmware:"));
+    Label_FormverVerzio = MakeLabel(box, "Label_FormverVerzio", 120, layout.FirmwareTop, QStringLiteral("????"));
+    Label9 = MakeLabel(box, "Label9", 8, layout.CalibrationTop, QStringLiteral("Last calibration:"));
+    Label_KalibralasDatuma = MakeLabel(box, "Label_KalibralasDatuma", 120, layout.CalibrationTop, QStringLiteral("?"));
+    Label5 = MakeLabel(box, "Label5", 8, layout.WorkingTimeTop, QStringLiteral("Working time:"));
+    Label_Uzemorak = MakeLabel(box, "Label_Uzemorak", 120, layout.WorkingTimeTop, QStringLiteral("0"));
 
-    GroupBox9 = MakeGroup(box, "GroupBox9", 8, 210, 273, 33, QStringLiteral("Temperature"));
+    GroupBox9 = MakeGroup(box, "GroupBox9", 8, layout.TemperatureTop, bounds.width() - 16, 33,
+                          QStringLiteral("Temperature"));
     Label_MertHomerseklet = MakeFixedLabel(GroupBox9, "Label_MertHomerseklet", 8, 14, 57, 16, QStringLiteral("--.-"),
                                            taRightJustify);
     Label_MertHomerseklet->SetFont(ArialFont(9, true));
@@ -61,7 +63,9 @@ TSystemBox::TSystemBox(QWidget* parent, const QRect& bounds)
     Label_MertHomersekletMax = MakeFixedLabel(GroupBox9, "Label_MertHomersekletMax", 208, 15, 49, 15,
                                               QStringLiteral("--.-"), taRightJustify);
 
-    SpeedButton_Reset = MakeSpeedButton(box, "SpeedButton_Reset", 184, 247, 97, 21, QStringLiteral("Restart"), 5, true);
+    const QRect& restart = layout.Restart;
+    SpeedButton_Reset = MakeSpeedButton(box, "SpeedButton_Reset", restart.x(), restart.y(), restart.width(),
+                                        restart.height(), QStringLiteral("Restart"), 5, true);
     FCommands = {{{cbRestart, SpeedButton_Reset}}};
 }
 

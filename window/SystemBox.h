@@ -1,12 +1,13 @@
 // The system box: the instrument's error code and status flags, firmware,
 // last calibration, temperature with minimum and maximum, working time, and
 // the restart command. It lies under the link panel, which covers its
-// top-left corner.
+// top-left corner. Where an edition has no ADC box, the ADC readings stand
+// in it too (TADCBox).
 #pragma once
 
+#include "WindowLayout.h"
 #include "WindowPart.h"
 
-#include <QRect>
 #include <QString>
 #include <array>
 
@@ -17,7 +18,7 @@ class TSpeedButton;
 
 class TSystemBox : public TWindowPart {
 public:
-    TSystemBox(QWidget* parent, const QRect& bounds);
+    TSystemBox(QWidget* parent, const TSystemBoxLayout& layout);
 
     // The firmware date of an answer; shown before everything else the
     // answer carries.

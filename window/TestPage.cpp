@@ -11,8 +11,10 @@
 
 #include <QGroupBox>
 #include <cstdlib>
+#include <iterator>
+#include <span>
 
-TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
+TTestPage::TTestPage(TPageControl* pages, const TTestPageLayout& layout, bool subtypeLine, TBarMaker makeBar)
 {
     TabSheet_Test = MakeSheet(pages, "TabSheet_Test", QStringLiteral("Test Page"));
     QWidget* page = TabSheet_Test;
@@ -63,7 +65,9 @@ TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
     Button_MinMaxTorles[0]->OnClick = [this] { Button_MinMaxTorles0Click(); };
     Button_MinMaxTorles[1]->OnClick = [this] { Button_MinMaxTorles1Click(); };
 
-    GroupBox8 = MakeGroup(page, "GroupBox8", 256, 272, 465, 193, QString::fromUtf8("Csak a Tarvelra tartozó adatok"));
+    GroupBox8 = MakeGroup(page, "GroupBox8", 256, 272, 465, layout.MakerDataHeight,
+                          QString::fromUtf8("Csak a Tarvelra tartozó adatok"));
+    // The answer's subtype byte is the last line.
     struct Row {
         const char *caption, *captionText, *value, *start;
         TLabel** label;
@@ -79,7 +83,7 @@ TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
         {"Label14", "uTypeOfInstrument:", "Label_iTypeOfInstrument", "0", &Label_iTypeOfInstrument},
     };
     int top = 40;
-    for (const Row& r : rows) {
+    for (const Row& r : std::span(rows).first(std::size(rows) - (subtypeLine ? 0 : 1))) {
         MakeLabel(GroupBox8, r.caption, 8, top, QString::fromUtf8(r.captionText));
         *r.label = MakeLabel(GroupBox8, r.value, 200, top, QString::fromUtf8(r.start));
         top += 14;
@@ -87,8 +91,9 @@ TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
     SpeedButton_HomersekletMinMaxTorlese =
         MakeSpeedButton(GroupBox8, "SpeedButton_HomersekletMinMaxTorlese", 232, 12, 225, 21,
                         QString::fromUtf8("Hőmérséklet min.- és max értékek törlése"), 5, true);
-    SpeedButton_FRAMTorlesReset = MakeSpeedButton(GroupBox8, "SpeedButton_FRAMTorlesReset", 320, 168, 137, 17,
-                                                  QString::fromUtf8("FRAM törlése -> Reset"), 5, true);
+    SpeedButton_FRAMTorlesReset =
+        MakeSpeedButton(GroupBox8, "SpeedButton_FRAMTorlesReset", layout.EraseFRAM.x(), layout.EraseFRAM.y(), 137, 17,
+                        QString::fromUtf8("FRAM törlése -> Reset"), 5, true);
     SpeedButton_FRAMTorlesReset->setFont(ArialFont(8, false, true));
     FCommands = {{{cbEraseFRAM, SpeedButton_FRAMTorlesReset},
                   {cbClearTemperatureMinMax, SpeedButton_HomersekletMinMaxTorlese}}};
@@ -99,9 +104,11 @@ TTestPage::TTestPage(TPageControl* pages, TBarMaker makeBar)
     Label28 = MakeLabel(page, "Label28", 8, 336, QStringLiteral("Output value:"));
     Label_OutputValue2 = MakeFixedLabel(page, "Label_OutputValue2", 96, 333, 157, 24, QStringLiteral("0"), taCenter);
     Label_OutputValue2->SetFont(ArialFont(12, true));
-    Label_PWMSzoveg2 = MakeLabel(page, "Label_PWMSzoveg2", 8, 368, QStringLiteral("PWM:"));
-    MBarGraph_PWM2 = makeBar(page, {"MBarGraph_PWM2", {48, 364, 145, 17}, false, 0.5, clYellow});
-    Label_PWMErtek2 = MakeLabel(page, "Label_PWMErtek2", 200, 368, QStringLiteral("00 000"));
+    Label_PWMSzoveg2 =
+        MakeLabel(page, "Label_PWMSzoveg2", layout.PWMCaption.x(), layout.PWMCaption.y(), QStringLiteral("PWM:"));
+    MBarGraph_PWM2 = makeBar(page, {"MBarGraph_PWM2", layout.PWMBar, false, 0.5, clYellow});
+    Label_PWMErtek2 =
+        MakeLabel(page, "Label_PWMErtek2", layout.PWMValue.x(), layout.PWMValue.y(), QStringLiteral("00 000"));
 }
 
 void TTestPage::ResetForces()
@@ -215,6 +222,7 @@ void TTestPage::ShowAnswer(const TInstrumentAnswer& a)
     Label_uDivider->SetCaption(DecimalText(a.uDivider));
     if (const auto text = OutputValueText(a))
         Label_OutputValue2->SetCaption(*text);
-    Label_iTypeOfInstrument->SetCaption(DecimalText(a.uTypeOfInstrument));
+    if (Label_iTypeOfInstrument)
+        Label_iTypeOfInstrument->SetCaption(DecimalText(a.uTypeOfInstrument));
     ApplyBoardAndTypes(FBoardAddress, a.InputType, a.OutputType);
 }

@@ -7,6 +7,7 @@
 
 #include "BarDesign.h"
 #include "InputCalibrationSteps.h"
+#include "WindowLayout.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -22,8 +23,9 @@ class TTabSheet;
 
 class TTestPage : public TWindowPart {
 public:
-    // Adds the page as the last page of pages.
-    TTestPage(TPageControl* pages, TBarMaker makeBar);
+    // Adds the page as the last page of pages. The maker data show the
+    // answer's subtype byte where answers carry one (subtypeLine).
+    TTestPage(TPageControl* pages, const TTestPageLayout& layout, bool subtypeLine, TBarMaker makeBar);
 
     TTabSheet* Sheet() const { return TabSheet_Test; }
     // Every force group back to its first item ("Force Off", "CH0"), in the
@@ -79,7 +81,7 @@ public:
     TLabel* Label_uADSamples = nullptr;
     TLabel* Label_RAM1AdatForras = nullptr;
     TLabel* Label_RAM2AdatForras = nullptr;
-    TLabel* Label_iTypeOfInstrument = nullptr;
+    TLabel* Label_iTypeOfInstrument = nullptr; // with its caption only where answers carry the subtype
     TSpeedButton* SpeedButton_HomersekletMinMaxTorlese = nullptr;
     TSpeedButton* SpeedButton_FRAMTorlesReset = nullptr;
 

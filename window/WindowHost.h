@@ -1,5 +1,5 @@
 // The main window of either edition, a host of parts: the system box, the ADC
-// box and the five pages of its page control each own their controls,
+// readings and the five pages of its page control each own their controls,
 // handlers and fields (TWindowPart). The host owns the instrument line, the
 // page control and the language buttons; it keeps the poll cycle and the
 // order of effects between the parts, the language texts, the settings file,
@@ -119,6 +119,7 @@ protected:
 private:
     // The pages only maker access shows.
     std::array<TTabSheet*, 4> MakerTabs() const;
+    void SetADCBoxVisible(bool visible);
     void FocusWindowChanged(QWindow* window);
     void ApplyText(TTextId id);
 

@@ -51,7 +51,7 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
     setFont(ArialFont(8));
     resize(layout.Client);
 
-    SystemBox = std::make_unique<TSystemBox>(this, layout.SystemBox);
+    SystemBox = std::make_unique<TSystemBox>(this, layout.System);
     createLinkPanel();
 
     const QRect line = layout.InstrumentLine;
@@ -60,11 +60,11 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
     Label_KeszulekAltipus->SetFont(ArialFont(12, true));
     Label_KeszulekAltipus->SetVisible(false);
 
-    ADCBox = std::make_unique<TADCBox>(this, layout.ADCBox, FEdition.MakeBar);
+    ADCBox = std::make_unique<TADCBox>(this, SystemBox->GroupBox_System, layout.ADC, FEdition.MakeBar);
 
     PageControl1 = Named(new TPageControl(this), "PageControl1");
     PageControl1->setGeometry(layout.Pages);
-    Settings = std::make_unique<TSettingsPage>(PageControl1, FEdition.Subtypes, FEdition.MakeBar);
+    Settings = std::make_unique<TSettingsPage>(PageControl1, layout.Settings, FEdition.Subtypes, FEdition.MakeBar);
     Settings->OnSubtypeApplied = [this](const TInstrumentSubtype* subtype) {
         if (subtype)
             FSubtype = QString::fromLatin1(subtype->Name);
@@ -73,7 +73,8 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
     InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1, FEdition.InputCalibration);
     OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1, FEdition.MakeBar);
     OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1, FEdition.MakeBar);
-    Test = std::make_unique<TTestPage>(PageControl1, FEdition.MakeBar);
+    Test = std::make_unique<TTestPage>(PageControl1, layout.Test, FEdition.Subtypes.AnswersCarrySubtype,
+                                       FEdition.MakeBar);
     InputCalibration->ForceMeasuringChain = [this](const TMeasuringForces& f) { Test->ForceMeasuringChain(f); };
     for (TTabSheet* t : MakerTabs())
         t->SetTabVisible(false);
@@ -205,11 +206,18 @@ void TWindowHost::ApplyAccessLevel()
         PageControl1->setVisible(true);
         SystemBox->GroupBox_System->setVisible(true);
         Label_KeszulekAltipus->SetVisible(true);
-        ADCBox->GroupBox_ADCs->setVisible(true);
+        SetADCBoxVisible(true);
     } else {
         Label_KeszulekAltipus->SetCaption(Text(txInstrument) + FSubtype);
         for (TTabSheet* t : MakerTabs())
             t->SetTabVisible(false);
-        ADCBox->GroupBox_ADCs->setVisible(false);
+        SetADCBoxVisible(false);
     }
+}
+
+// Where the readings stand in the system box, they are seen with it.
+void TWindowHost::SetADCBoxVisible(bool visible)
+{
+    if (ADCBox->GroupBox_ADCs)
+        ADCBox->GroupBox_ADCs->setVisible(visible);
 }

@@ -15,7 +15,7 @@ namespace {
 
 class ADCBox : public PartFixture {
 protected:
-    TADCBox box{&parent, QRect(8, 287, 289, 170), MakeTestBar};
+    TADCBox box{&parent, nullptr, kADCBoxPlaces, MakeTestBar};
 };
 
 TEST_F(ADCBox, ShowsEachReadingOnItsBarAndInCounts)

@@ -35,7 +35,7 @@ protected:
 
     TPageControl pages{&parent};
     TInputCalibrationPage page;
-    TTestPage test{&pages, MakeTestBar};
+    TTestPage test{&pages, kTestPagePlaces, true, MakeTestBar};
 
     void SetUp() override
     {

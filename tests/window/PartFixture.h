@@ -6,6 +6,7 @@
 #include "BarDesign.h"
 #include "Language.h"
 #include "MBarGraph.h"
+#include "WindowLayout.h"
 #include "WindowPart.h"
 
 #include <QString>
@@ -31,6 +32,20 @@ inline TMBarGraphBase* MakeTestBar(QWidget* parent, const TBarDesign& design)
     bar->SetMBGValue(design.Value);
     return bar;
 }
+
+// Places of the parts as the current window has them.
+inline const TSystemBoxLayout kSystemBoxPlaces = {QRect(8, 7, 289, 274), 156, 174, 192, 210, QRect(184, 247, 97, 21)};
+inline const TADCLayout kADCBoxPlaces = {QRect(8, 287, 289, 170), 249, {{{16, 32, 49, 62}, {88, 104, 121, 134}}}};
+inline const TSettingsLayout kSettingsPlaces = {std::nullopt,
+                                                QRect(8, 8, 713, 17),
+                                                {QRect(8, 32, 353, 201), QRect(368, 32, 353, 201)},
+                                                true,
+                                                QRect(8, 240, 713, 225),
+                                                233,
+                                                "GroupBox_AnalogInputSettings",
+                                                "GroupBox_AnalogOutputSettings"};
+inline const TTestPageLayout kTestPagePlaces = {193, QPoint(320, 168), QPoint(8, 368), QRect(48, 364, 145, 17),
+                                                QPoint(200, 368)};
 
 // The fields a part puts into a request; the rest stays 0.
 inline TInstrumentRequest RequestFrom(TWindowPart& part)

@@ -133,7 +133,7 @@ constexpr TInstrumentSubtype TestSubtypes[] = {
 class Settings : public PartFixture {
 protected:
     TPageControl pages{&parent};
-    TSettingsPage page{&pages, TSubtypeRule{TestSubtypes}, MakeTestBar};
+    TSettingsPage page{&pages, kSettingsPlaces, TSubtypeRule{TestSubtypes}, MakeTestBar};
 
     void SetUp() override
     {

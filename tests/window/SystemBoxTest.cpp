@@ -15,7 +15,7 @@ using qm4870sim::DefaultAnswer;
 
 class SystemBox : public PartFixture {
 protected:
-    TSystemBox box{&parent, QRect(8, 7, 289, 274)};
+    TSystemBox box{&parent, kSystemBoxPlaces};
 };
 
 TEST_F(SystemBox, StartsHiddenWithItsDesignTexts)

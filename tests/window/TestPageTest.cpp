@@ -22,7 +22,7 @@ using qm4870sim::DefaultAnswer;
 class TestPage : public PartFixture {
 protected:
     TPageControl pages{&parent};
-    TTestPage page{&pages, MakeTestBar};
+    TTestPage page{&pages, kTestPagePlaces, true, MakeTestBar};
 
     // An answer that carries the two averaged readings.
     void Feed(int32_t avg0, int32_t avg1)

@@ -81,9 +81,9 @@ constexpr TLanguageRow Rows[] = {
     {txWindowTitle, u"Test edition", u"Próba"},
 };
 constexpr TInstrumentSubtype OneSubtype[] = {{0, "QM", true, false, {"4", "20", "4", "20"}}};
-constexpr TWindowLayout Layout = {QSize(1000, 560),        QRect(8, 7, 289, 274),  QRect(8, 287, 289, 170),
-                                  QRect(312, 4, 680, 24),  QRect(304, 32, 690, 497), QRect(8, 498, 57, 25),
-                                  QRect(88, 498, 57, 25)};
+const TWindowLayout Layout = {QSize(1000, 560),       kSystemBoxPlaces,      kADCBoxPlaces,
+                              QRect(312, 4, 680, 24), QRect(304, 32, 690, 497), QRect(8, 498, 57, 25),
+                              QRect(88, 498, 57, 25), kSettingsPlaces,       kTestPagePlaces};
 constexpr TInputCalibrationText StepTexts[kInputCalibrationSteps] = {
     {"Step one", -1, "Do this."}, {"2", -1, ""},  {"3", -1, ""},  {"4", -1, ""},  {"5", -1, ""},
     {"6", -1, ""},                {"7", -1, ""},  {"8", -1, ""},  {"9", -1, ""},  {"10", -1, ""},
@@ -232,7 +232,7 @@ TEST_F(WindowHost, OrderOfEffectsOfOneExchange)
     EXPECT_EQ(r.PCYear, QDate::currentDate().year());
     EXPECT_EQ(r.DirectControl, kDirectControlActive);
     EXPECT_EQ(host->Test->Label_CalibrationStep->Caption(), "255"); // the request as sent
-    EXPECT_EQ(std::tuple(r.uOut20mA, r.InputEnd, r.ModbusBaud), std::tuple(65535, 20.0f, 2));
+    EXPECT_EQ(std::tuple(r.uOut20mA, r.InputEnd, r.OutputType), std::tuple(65535, 20.0f, 100));
 
     // The acknowledge comes before the Settings page shows the answer: the
     // acknowledged write reloads the editor from the same answer.
