@@ -1,0 +1,25 @@
+#include "EarlyFormMain.h"
+
+#include "EarlyEdition.h"
+#include "EarlyMBForm.h"
+
+namespace early {
+
+TForm_Main::TForm_Main(QWidget* parent) : TWindowHost(EarlyEdition(), parent)
+{
+    CreateParts([this] { CreateMB1(); });
+    FLink = std::make_unique<TMBInstrumentLink>(*MB1);
+    AttachLink(*FLink);
+    FormCreate();
+}
+
+TForm_Main::~TForm_Main() = default;
+
+// MB1 as the form description stores it; it lies above the system box.
+void TForm_Main::CreateMB1()
+{
+    MB1 = LoadMB(this, MB1Form());
+    MB1->raise();
+}
+
+} // namespace early

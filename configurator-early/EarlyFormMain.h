@@ -1,0 +1,29 @@
+// The earlier edition's main window: the shared window host with the earlier
+// link component TMB as MB1, polled back to back through the edition's link.
+// It has no firmware check and no firmware dialog.
+#pragma once
+
+#include "EarlyMB.h"
+#include "EarlyMBInstrumentLink.h"
+#include "WindowHost.h"
+
+#include <memory>
+
+namespace early {
+
+class TForm_Main : public TWindowHost {
+    Q_OBJECT
+public:
+    // Creates the window and all its controls, then runs FormCreate.
+    explicit TForm_Main(QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    TMB* MB1 = nullptr;
+
+private:
+    void CreateMB1();
+
+    std::unique_ptr<TMBInstrumentLink> FLink;
+};
+
+} // namespace early

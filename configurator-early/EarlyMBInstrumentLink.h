@@ -1,0 +1,34 @@
+// The earlier edition's link: its TMB in master mode behind the window's
+// seam. Each request is handed over as command 1 at once, from inside the
+// end event of the exchange before: the link carries requests back to back.
+// Where that end event comes from inside the component's own start (a send
+// that failed with the port still open, a broadcast), the component runs the
+// new start once its start has returned, after the frame's sending time
+// (plus its answer time-out on a port that failed): the cycle neither nests
+// nor spins.
+#pragma once
+
+#include "InstrumentLink.h"
+
+namespace early {
+
+class TMB;
+
+class TMBInstrumentLink : public TInstrumentLink {
+public:
+    // Binds the component's two events; the component must outlive the link.
+    explicit TMBInstrumentLink(TMB& mb);
+    ~TMBInstrumentLink() override;
+
+    bool PortOpen() const override;
+    void ClosePort() override;
+    QString LastUsedPort() const override;
+    void SetLastUsedPort(const QString& port) override;
+    void SendRequest(const TInstrumentRequest& request) override;
+    TInstrumentAnswer ReadAnswer() override;
+
+private:
+    TMB& FMB;
+};
+
+} // namespace early
