@@ -2,6 +2,8 @@
 // both subtypes.
 #include "WindowFixture.h"
 
+#include "LayoutRows.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontInfo>
@@ -15,17 +17,6 @@ TEST_F(Settings, EditorLayoutFitsInBothLanguages)
     Start({"/kelnor"}); // the pages show before any answer
     // The texts are measured with the face the window gets: Arial's metrics.
     ASSERT_EQ(QFontInfo(form->Settings->GroupBox_Settings->font()).family(), "Liberation Sans");
-    const auto textFits = [](QWidget* w) {
-        if (auto* l = qobject_cast<TLabel*>(w))
-            return l->TextWidth(l->Caption()) <= l->width();
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            return b->sizeHint().width() <= b->width() && b->sizeHint().height() <= b->height();
-        if (auto* c = qobject_cast<QComboBox*>(w))
-            return c->sizeHint().width() <= c->width();
-        if (auto* g = qobject_cast<QGroupBox*>(w))
-            return g->fontMetrics().horizontalAdvance(g->title()) + 16 <= g->width();
-        return true;
-    };
     TSettingsPage& page = *form->Settings;
     EXPECT_EQ(page.GroupBox_MODBUSOutputSettings->geometry(), page.GroupBox_AnalogOutputSettings->geometry());
     EXPECT_EQ(page.GroupBox_MODBUSOutputSettings->parentWidget(), page.GroupBox_AnalogOutputSettings->parentWidget());
@@ -47,7 +38,7 @@ TEST_F(Settings, EditorLayoutFitsInBothLanguages)
                 for (QWidget* w : controls) {
                     const std::string name = w->objectName().toStdString() + " in " + box->objectName().toStdString();
                     EXPECT_TRUE(box->rect().contains(w->geometry())) << name;
-                    EXPECT_TRUE(textFits(w)) << name;
+                    EXPECT_TRUE(layout_rows::TextFits(w)) << name;
                     if (qobject_cast<QGroupBox*>(w))
                         boxes.append(w);
                 }

@@ -3,6 +3,8 @@
 // its place, with its first text, visibility, font and start state.
 #include "WindowFixture.h"
 
+#include "LayoutRows.h"
+
 #include "Colors.h"
 #include "Timer.h"
 
@@ -18,6 +20,8 @@
 
 namespace {
 
+using namespace layout_rows;
+
 class WindowLayout : public WindowFixture {
 protected:
     void SetUp() override
@@ -30,49 +34,6 @@ protected:
     {
         return form->findChild<QWidget*>(QString::fromUtf8(name));
     }
-};
-
-// The parent named as the window's form description names it: a tab sheet's
-// parent is its page control; any other control's parent is the nearest
-// named widget above it.
-QString ParentName(QWidget* w)
-{
-    if (auto* sheet = qobject_cast<TTabSheet*>(w))
-        return sheet->PageControl()->objectName();
-    QWidget* p = w->parentWidget();
-    while (p && p->objectName().isEmpty())
-        p = p->parentWidget();
-    return p ? p->objectName() : QString();
-}
-
-// The text a control shows of its own: caption, title or edit text.
-std::optional<QString> TextOf(QWidget* w)
-{
-    if (auto* l = qobject_cast<TLabel*>(w))
-        return l->Caption();
-    if (auto* s = qobject_cast<TTabSheet*>(w))
-        return s->Caption();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* e = qobject_cast<TEdit*>(w))
-        return e->Text();
-    if (auto* m = qobject_cast<TMemo*>(w))
-        return m->toPlainText();
-    return std::nullopt;
-}
-
-enum Place { Bounds, TopLeft, TopRight, Anywhere };
-enum Shown { Visible, Hidden };
-
-struct Row {
-    const char* name;
-    const char* parent;
-    Place place;
-    QRect rect; // Bounds: the rectangle; TopLeft: its corner; TopRight: x = right edge + 1, y = top
-    const char* text; // nullptr: not checked
-    Shown shown = Visible;
 };
 
 // Every control whose place is fixed, with its parent, first text and
@@ -302,32 +263,6 @@ const Row otherControls[] = {
     {"Label14", "GroupBox8", Anywhere, {}, "uTypeOfInstrument:"},
     {"Label_iTypeOfInstrument", "GroupBox8", Anywhere, {}, "0"},
 };
-
-void CheckRow(QWidget* root, const Row& r)
-{
-    SCOPED_TRACE(r.name);
-    auto* w = root->findChild<QWidget*>(QString::fromUtf8(r.name));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(ParentName(w), QString::fromUtf8(r.parent));
-    switch (r.place) {
-    case Bounds: EXPECT_EQ(w->geometry(), r.rect); break;
-    case TopLeft: EXPECT_EQ(w->pos(), r.rect.topLeft()); break;
-    case TopRight:
-        EXPECT_EQ(w->x() + w->width(), r.rect.x());
-        EXPECT_EQ(w->y(), r.rect.y());
-        break;
-    case Anywhere: break;
-    }
-    if (r.text) {
-        const std::optional<QString> text = TextOf(w);
-        ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(*text, QString::fromUtf8(r.text));
-    }
-    // A page's own visibility is its page control's business; its tab is
-    // checked on its own.
-    if (!qobject_cast<TTabSheet*>(w))
-        EXPECT_EQ(!w->isHidden(), r.shown == Visible);
-}
 
 TEST_F(WindowLayout, PlacedControlsStandOnTheirParentsAtTheirPlaces)
 {
