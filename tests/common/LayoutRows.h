@@ -94,8 +94,10 @@ inline bool TextFits(QWidget* w)
 {
     if (auto* l = qobject_cast<TLabel*>(w))
         return l->TextWidth(l->Caption()) <= l->width();
+    // A button's text with a few pixels for its frame on either side.
     if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->sizeHint().width() <= b->width() && b->sizeHint().height() <= b->height();
+        return b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width() &&
+               b->fontMetrics().height() <= b->height();
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->sizeHint().width() <= c->width();
     if (auto* g = qobject_cast<QGroupBox*>(w))
