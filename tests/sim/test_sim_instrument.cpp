@@ -188,9 +188,11 @@ TEST(SimInstrument, SimulatedMeasuringChainShapesStandingAnswersOnly)
     EXPECT_EQ(exchange(request), plain);
 }
 
-// The program prints its port, answers there and ends cleanly on SIGTERM.
-TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
+// The program prints its port, answers there in the records of the edition
+// it was started for, and ends cleanly on SIGTERM.
+void RunSimProgram(TRecordEdition edition)
 {
+    const char* const editionName = edition == TRecordEdition::Early ? "early" : "current";
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     const pid_t pid = ::fork();
@@ -202,7 +204,7 @@ TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
             ::dup2(devNull, STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        ::execl(QM4870_SIM_PROGRAM, QM4870_SIM_PROGRAM, static_cast<char*>(nullptr));
+        ::execl(QM4870_SIM_PROGRAM, QM4870_SIM_PROGRAM, "--edition", editionName, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -229,11 +231,13 @@ TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
     std::string logLine;
     if (gotPort) {
         Line line(port);
-        if (line.IsOpen() && line.Write(RequestWire(1, 0, 1, InstrumentRequestToBytes(SomeRequest(cbRestart))))
-            && line.WaitForBytes(2 * (kAnswerSize + 5))) {
+        if (line.IsOpen()
+            && line.Write(RequestWire(1, 0, 1, InstrumentRequestToBytes(SomeRequest(cbRestart), edition)))
+            && line.WaitForBytes(2 * (AnswerSize(edition) + 5))) {
             const auto frames = AnswerFrames(line.Received());
-            answered = frames.size() == 1
-                       && InstrumentAnswerFromBytes(Bytes(frames[0].begin() + 3, frames[0].end() - 2)).AckBits
+            answered = frames.size() == 1 && frames[0].size() == AnswerSize(edition) + 5
+                       && InstrumentAnswerFromBytes(Bytes(frames[0].begin() + 3, frames[0].end() - 2), edition)
+                                  .AckBits
                               == cbRestart;
         }
         readLine(logLine);
@@ -254,7 +258,19 @@ TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
     ASSERT_TRUE(gotPort);
     EXPECT_EQ(port.rfind("/dev/pts/", 0), 0u) << port;
     EXPECT_TRUE(answered);
-    EXPECT_NE(logLine.find("command bits 0x10"), std::string::npos) << logLine;
+    EXPECT_NE(logLine.find(std::to_string(RequestSize(edition)) + " data bytes, command bits 0x10"),
+              std::string::npos)
+        << logLine;
     EXPECT_EQ(done, pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(SimProgram, PrintsItsPortAnswersAndStopsOnSignal)
+{
+    RunSimProgram(TRecordEdition::Current);
+}
+
+TEST(SimProgram, AnswersInTheEarlierRecordsWhenStartedForThem)
+{
+    RunSimProgram(TRecordEdition::Early);
 }

@@ -1,5 +1,7 @@
 // qm4870-sim: a simulated instrument on a pseudo-terminal. Prints the port path
-// on its first line and answers every request until it is stopped (Ctrl+C).
+// on its first line and answers every request until it is stopped (Ctrl+C),
+// in the records of the current program or, with --edition early, of the
+// earlier one.
 #include "SimInstrument.h"
 #include "Simulator.h"
 
@@ -13,7 +15,9 @@ namespace {
 void Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--link PATH] [--address N] [--no-ack] [--quiet]\n"
+                 "usage: %s [--edition current|early] [--link PATH] [--address N] [--no-ack] [--quiet]\n"
+                 "  --edition E   the records of the current program (102-byte requests, 93-byte\n"
+                 "                answers; the default) or of the earlier one (98 and 88 bytes)\n"
                  "  --link PATH   also make PATH a symbolic link to the port (replaced if it is a link)\n"
                  "  --address N   answer requests to address N (1..15, default 1)\n"
                  "  --no-ack      never acknowledge commands\n"
@@ -21,11 +25,11 @@ void Usage(const char* program)
                  program);
 }
 
-void PrintRequest(const qm4870sim::Request& r)
+void PrintRequest(const qm4870sim::Request& r, TRecordEdition edition)
 {
     std::printf("#%llu address %u id %u command %u, %zu data bytes",
                 static_cast<unsigned long long>(r.seq), r.address, r.id, r.command, r.data.size());
-    if (const auto record = qm4870sim::RequestRecord(r))
+    if (const auto record = qm4870sim::RequestRecord(r, edition))
         std::printf(", command bits 0x%02X", record->CommandBits);
     std::printf(" -> %s\n", qm4870sim::ActionName(r.action));
     std::fflush(stdout);
@@ -38,9 +42,20 @@ int main(int argc, char** argv)
     qm4870sim::Simulator::Options options;
     bool acknowledge = true;
     bool quiet = false;
+    TRecordEdition edition = TRecordEdition::Current;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--link" && i + 1 < argc) {
+        if (arg == "--edition" && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name == "current") {
+                edition = TRecordEdition::Current;
+            } else if (name == "early") {
+                edition = TRecordEdition::Early;
+            } else {
+                Usage(argv[0]);
+                return 2;
+            }
+        } else if (arg == "--link" && i + 1 < argc) {
             options.linkPath = argv[++i];
         } else if (arg == "--address" && i + 1 < argc) {
             char* end = nullptr;
@@ -69,11 +84,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     qm4870sim::Simulator sim(options);
-    qm4870sim::SetAnswer(sim, qm4870sim::DefaultAnswer());
+    qm4870sim::SetAnswer(sim, qm4870sim::DefaultAnswer(), edition);
     qm4870sim::SimulateMeasuringChain(sim);
     sim.SetAcknowledgeCommands(acknowledge);
     if (!quiet)
-        sim.SetRequestObserver(PrintRequest);
+        sim.SetRequestObserver([edition](const qm4870sim::Request& r) { PrintRequest(r, edition); });
 
     std::string error;
     if (!sim.Start(&error)) {
@@ -82,9 +97,10 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", sim.PortPath().c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "Simulated instrument at address %u. Try: MB_EXTRA_PORTS=%s QM4870V_D\n"
+    std::fprintf(stderr, "Simulated instrument at address %u. Try: MB_EXTRA_PORTS=%s %s\n"
                          "Stop it with Ctrl+C.\n",
-                 options.address, sim.PortPath().c_str());
+                 options.address, sim.PortPath().c_str(),
+                 edition == TRecordEdition::Early ? "QM4870V_D_early" : "QM4870V_D");
 
     int received = 0;
     sigwait(&signals, &received);
