@@ -155,8 +155,11 @@ const TEdition Edition = {
         {161, QPoint(320, 136), QPoint(312, 440), QRect(352, 436, 329, 17), QPoint(688, 440)},
     },
     MakeBar,
-    // The input calibration wizard: the same steps, its own texts, no way back.
-    {InputCalibrationPoints, InputCalibrationTexts, false},
+    // The input calibration wizard: the same steps, its own texts, no way
+    // back, a lower title.
+    {InputCalibrationPoints, InputCalibrationTexts, false, {8, 12, 465, 19, 13}},
+    // Back leaves the list's last line selected.
+    TListAfterDelete::LastLineSelected,
 };
 
 } // namespace

@@ -142,7 +142,9 @@ const TEdition Edition = {
         {193, QPoint(320, 168), QPoint(8, 368), QRect(48, 364, 145, 17), QPoint(200, 368)},
     },
     MakeBar,
-    {InputCalibrationPoints, InputCalibrationTexts, true},
+    {InputCalibrationPoints, InputCalibrationTexts, true, {8, 3, 465, 31, 19}},
+    // Back brings the list's last line into view, then selects no line.
+    TListAfterDelete::NoLineSelected,
 };
 
 } // namespace

@@ -13,7 +13,11 @@ QString ListSeparator();
 // last line, which brings it into view.
 void AddListLine(TListBox* list, const QString& text, bool withSeparator);
 
+// What stays selected once DeleteLastListLines has brought the last
+// remaining line into view: no line, or that line.
+enum class TListAfterDelete { NoLineSelected, LastLineSelected };
+
 // Deletes the last count lines (deleting from an empty list does nothing),
-// then selects the last remaining line, which brings it into view, and
-// clears the selection again: no line stays selected.
-void DeleteLastListLines(TListBox* list, int count);
+// then selects the last remaining line, which brings it into view, and with
+// NoLineSelected clears the selection again.
+void DeleteLastListLines(TListBox* list, int count, TListAfterDelete after);

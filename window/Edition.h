@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BarDesign.h"
+#include "CalibrationList.h"
 #include "InputCalibrationSteps.h"
 #include "InstrumentRecords.h"
 #include "Language.h"
@@ -75,4 +76,6 @@ struct TEdition {
     TBarMaker MakeBar;
     // The input calibration wizard's steps.
     TInputCalibrationDesign InputCalibration;
+    // What a calibration wizard's Back leaves selected in its list.
+    TListAfterDelete CalibrationListAfterDelete;
 };

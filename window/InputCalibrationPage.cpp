@@ -28,8 +28,9 @@ QString ListLine(const TInputCalibrationPoint& p, int32_t value)
 
 } // namespace
 
-TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design)
-    : FDesign(design)
+TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design,
+                                             TListAfterDelete listAfterDelete)
+    : FDesign(design), FListAfterDelete(listAfterDelete)
 {
     QWidget* page = TabSheet_InputCalibration =
         MakeSheet(pages, "TabSheet_InputCalibration", QStringLiteral("Input Calibration"));
@@ -57,9 +58,10 @@ TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCa
     PageControl_InputCalibration->setGeometry(8, 60, 489, 405);
     TabSheet1 = MakeSheet(PageControl_InputCalibration, "TabSheet1", QString());
     PageControl_InputCalibration->SetTabsShown(false);
-    Label_InputCalibration1 =
-        MakeFixedLabel(TabSheet1, "Label_InputCalibration1", 8, 3, 465, 31, QStringLiteral("---"), taCenter);
-    Label_InputCalibration1->SetFont(ArialPixels(19, true));
+    const TInputCalibrationTitleBox& title = FDesign.Title;
+    Label_InputCalibration1 = MakeFixedLabel(TabSheet1, "Label_InputCalibration1", title.Left, title.Top, title.Width,
+                                             title.Height, QStringLiteral("---"), taCenter);
+    Label_InputCalibration1->SetFont(ArialPixels(title.FontPixels, true));
     Memo_InputCalibration2 = Named(new TMemo(TabSheet1), "Memo_InputCalibration2");
     Memo_InputCalibration2->setGeometry(8, 40, 465, 49);
     Memo_InputCalibration2->setFont(ArialPixels(12, true));
@@ -149,7 +151,7 @@ void TInputCalibrationPage::WaitInStep(int step)
     // The step gone back to keeps its earlier capture until its Next
     // captures again.
     if (FDesign.WithBack && step >= 2 && FInCalBack) {
-        DeleteLastListLines(ListBox_InputCalibrated, 1);
+        DeleteLastListLines(ListBox_InputCalibrated, 1, FListAfterDelete);
         FInCalState = 10 * (step - 1);
     }
 }

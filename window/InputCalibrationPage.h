@@ -4,6 +4,7 @@
 // offers the store command.
 #pragma once
 
+#include "CalibrationList.h"
 #include "InputCalibrationSteps.h"
 #include "WindowPart.h"
 
@@ -22,8 +23,10 @@ class TTimer;
 
 class TInputCalibrationPage : public TWindowPart {
 public:
-    // Adds the page as the last page of pages; design gives the steps.
-    TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design);
+    // Adds the page as the last page of pages; design gives the steps;
+    // listAfterDelete what Back leaves selected in the list.
+    TInputCalibrationPage(TPageControl* pages, const TInputCalibrationDesign& design,
+                          TListAfterDelete listAfterDelete);
 
     TTabSheet* Sheet() const { return TabSheet_InputCalibration; }
     // True while the page is its page control's active page.
@@ -80,5 +83,6 @@ private:
     void ShowStepTexts(const QString& title, const QString& instruction);
 
     TInputCalibrationDesign FDesign;
+    TListAfterDelete FListAfterDelete;
     std::array<TCommandButton, 1> FCommands{};
 };

@@ -46,6 +46,13 @@ struct TInputCalibrationText {
     const char* Instruction;
 };
 
+// Where a step's title stands on the wizard's sheet, and the pixel height of
+// its bold font.
+struct TInputCalibrationTitleBox {
+    int Left, Top, Width, Height;
+    int FontPixels;
+};
+
 struct TInputCalibrationDesign {
     std::span<const TInputCalibrationPoint, kInputCalibrationSteps> Points;
     std::span<const TInputCalibrationText, kInputCalibrationSteps> Texts;
@@ -53,4 +60,5 @@ struct TInputCalibrationDesign {
     // and hides Next and Back as it goes (Back from step 2 on, both hidden at
     // the end). Without it Back is never shown and Next always is.
     bool WithBack;
+    TInputCalibrationTitleBox Title;
 };

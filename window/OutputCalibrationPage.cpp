@@ -66,7 +66,9 @@ int32_t Midpoint(int32_t a, int32_t b)
 
 } // namespace
 
-TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar)
+TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar,
+                                               TListAfterDelete listAfterDelete)
+    : FListAfterDelete(listAfterDelete)
 {
     QWidget* page = TabSheet_OutputCalibration =
         MakeSheet(pages, "TabSheet_OutputCalibration", QStringLiteral("Output Calibration"));
@@ -290,7 +292,7 @@ void TOutputCalibrationPage::SpeedButton_OutputCalibrationBackClick3()
     const int step = OutputCalibrationStep();
     if (step <= 1)
         return; // Back is hidden on the first step
-    DeleteLastListLines(ListBox_OutputCalibrated, kOutCalSteps[step - 1].BackDeletes);
+    DeleteLastListLines(ListBox_OutputCalibrated, kOutCalSteps[step - 1].BackDeletes, FListAfterDelete);
     PageControl4->SetActivePage(TabSheet_OutCalStep[step - 2]);
     ShowOutputCalibrationStep();
 }

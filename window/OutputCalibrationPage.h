@@ -6,6 +6,7 @@
 #pragma once
 
 #include "BarDesign.h"
+#include "CalibrationList.h"
 #include "WindowPart.h"
 
 #include <array>
@@ -24,7 +25,8 @@ class TTrackBar;
 class TOutputCalibrationPage : public TWindowPart {
 public:
     // Adds the page as the last page of pages.
-    TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar);
+    // listAfterDelete: what Back leaves selected in the list.
+    TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar, TListAfterDelete listAfterDelete);
 
     TTabSheet* Sheet() const { return TabSheet_OutputCalibration; }
     // The requests drive the output with the PWM value under adjustment
@@ -101,5 +103,6 @@ private:
     // The PWM value a test button stands for.
     int32_t TestValue(const TSpeedButton* button) const;
 
+    TListAfterDelete FListAfterDelete;
     std::array<TCommandButton, 1> FCommands{};
 };

@@ -70,8 +70,10 @@ void TWindowHost::CreateParts(const std::function<void()>& createLinkPanel)
             FSubtype = QString::fromLatin1(subtype->Name);
         ApplyAccessLevel();
     };
-    InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1, FEdition.InputCalibration);
-    OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1, FEdition.MakeBar);
+    InputCalibration = std::make_unique<TInputCalibrationPage>(PageControl1, FEdition.InputCalibration,
+                                                               FEdition.CalibrationListAfterDelete);
+    OutputCalibration = std::make_unique<TOutputCalibrationPage>(PageControl1, FEdition.MakeBar,
+                                                                 FEdition.CalibrationListAfterDelete);
     OutputCheck = std::make_unique<TOutputCheckPage>(PageControl1, FEdition.MakeBar);
     Test = std::make_unique<TTestPage>(PageControl1, layout.Test, FEdition.Subtypes.AnswersCarrySubtype,
                                        FEdition.MakeBar);

@@ -26,12 +26,15 @@ constexpr TInputCalibrationText Texts[kInputCalibrationSteps] = {
     {"T6", -1, "I6"},   {"T7", -1, "I7"},   {"T8", -1, "I8"},   {"T9", -1, "I9"},    {"T10", -1, "I10"},
     {"T11", -1, "I11"}, {"T12", -1, "I12"}, {"T13", -1, "I13"}, {"T14: ", 6, "I14"},
 };
-const TInputCalibrationDesign WithBack = {InputCalibrationPoints, Texts, true};
-const TInputCalibrationDesign WithoutBack = {InputCalibrationPoints, Texts, false};
+const TInputCalibrationDesign WithBack = {InputCalibrationPoints, Texts, true, {8, 3, 465, 31, 19}};
+const TInputCalibrationDesign WithoutBack = {InputCalibrationPoints, Texts, false, {8, 12, 465, 19, 13}};
 
 class WizardFixture : public PartFixture {
 protected:
-    explicit WizardFixture(const TInputCalibrationDesign& design) : page{&pages, design} {}
+    explicit WizardFixture(const TInputCalibrationDesign& design)
+        : page{&pages, design, TListAfterDelete::NoLineSelected}
+    {
+    }
 
     TPageControl pages{&parent};
     TInputCalibrationPage page;
@@ -288,6 +291,10 @@ TEST_F(InputCalibrationWizard, TicksInAnyOtherStateChangeNothing)
 // The earlier edition's form of the wizard: no way back, Next always shown.
 TEST_F(InputCalibrationWizardWithoutBack, NeverShowsBackAndKeepsNextAfterTheEnd)
 {
+    // Its title stands where its design puts it.
+    EXPECT_EQ(page.Label_InputCalibration1->geometry(), QRect(8, 12, 465, 19));
+    EXPECT_EQ(page.Label_InputCalibration1->font().pixelSize(), 13);
+    EXPECT_TRUE(page.Label_InputCalibration1->font().bold());
     page.Start();
     EXPECT_TRUE(NextShown());
     EXPECT_FALSE(BackShown());

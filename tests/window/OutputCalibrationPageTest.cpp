@@ -25,7 +25,7 @@ namespace {
 class OutputCalibrationPage : public PartFixture {
 protected:
     TPageControl pages{&parent};
-    TOutputCalibrationPage page{&pages, MakeTestBar};
+    TOutputCalibrationPage page{&pages, MakeTestBar, TListAfterDelete::NoLineSelected};
 
     TInstrumentRequest Request() { return RequestFrom(page); }
 
@@ -396,7 +396,7 @@ TEST(CalibrationList, LinesAreAddedSelectedAndDeletedFromTheEnd)
 {
     TListBox list;
     list.resize(217, 65); // about three lines
-    DeleteLastListLines(&list, 3); // empty: nothing
+    DeleteLastListLines(&list, 3, TListAfterDelete::NoLineSelected); // empty: nothing
     EXPECT_EQ(list.Count(), 0);
     AddListLine(&list, "a", true);
     EXPECT_EQ(list.Items(), (QStringList{QString(43, u'-'), "a"}));
@@ -405,16 +405,24 @@ TEST(CalibrationList, LinesAreAddedSelectedAndDeletedFromTheEnd)
         AddListLine(&list, QString::number(i), false);
     EXPECT_EQ(list.ItemIndex(), 21);
     EXPECT_GT(list.verticalScrollBar()->value(), 0); // the last line brought into view
-    DeleteLastListLines(&list, 0);
+    DeleteLastListLines(&list, 0, TListAfterDelete::NoLineSelected);
     EXPECT_EQ(list.Count(), 22);
     EXPECT_EQ(list.ItemIndex(), -1);
     EXPECT_TRUE(list.selectedItems().isEmpty());
-    DeleteLastListLines(&list, 3);
+    DeleteLastListLines(&list, 3, TListAfterDelete::NoLineSelected);
     EXPECT_EQ(list.Count(), 19);
     EXPECT_EQ(list.Item(18), "16");
     EXPECT_EQ(list.ItemIndex(), -1);
-    DeleteLastListLines(&list, 255);
+    // The other form leaves the last remaining line selected, in view.
+    list.verticalScrollBar()->setValue(0);
+    DeleteLastListLines(&list, 2, TListAfterDelete::LastLineSelected);
+    EXPECT_EQ(list.Count(), 17);
+    EXPECT_EQ(list.ItemIndex(), 16);
+    EXPECT_EQ(list.selectedItems().size(), 1);
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    DeleteLastListLines(&list, 255, TListAfterDelete::LastLineSelected);
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.ItemIndex(), -1);
 }
 
 } // namespace

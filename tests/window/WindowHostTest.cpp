@@ -89,10 +89,18 @@ constexpr TInputCalibrationText StepTexts[kInputCalibrationSteps] = {
     {"6", -1, ""},                {"7", -1, ""},  {"8", -1, ""},  {"9", -1, ""},  {"10", -1, ""},
     {"11", -1, ""},               {"12", -1, ""}, {"13", -1, ""}, {"14", -1, ""},
 };
-const TEdition Checked = {TRecordEdition::Current, TFirmwareRange{20131128, 20170320}, {2017, 3, 20}, Rows,
-                          {OneSubtype}, Layout, MakeTestBar, {InputCalibrationPoints, StepTexts, true}};
+const TEdition Checked = {TRecordEdition::Current,
+                          TFirmwareRange{20131128, 20170320},
+                          {2017, 3, 20},
+                          Rows,
+                          {OneSubtype},
+                          Layout,
+                          MakeTestBar,
+                          {InputCalibrationPoints, StepTexts, true, {8, 3, 465, 31, 19}},
+                          TListAfterDelete::NoLineSelected};
 const TEdition Unchecked = {TRecordEdition::Early, std::nullopt, {2013, 10, 9}, Rows, {OneSubtype}, Layout,
-                            MakeTestBar, {InputCalibrationPoints, StepTexts, false}};
+                            MakeTestBar, {InputCalibrationPoints, StepTexts, false, {8, 12, 465, 19, 13}},
+                            TListAfterDelete::LastLineSelected};
 
 class WindowHost : public PartFixture {
 protected:
