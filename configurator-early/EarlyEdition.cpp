@@ -10,48 +10,12 @@
 namespace early {
 namespace {
 
-// The window's texts, in the order the window applies them.
-constexpr TLanguageRow LanguageRows[] = {
-    texts::ErrorCode,
-    texts::FRAMError,
-    texts::ADCError,
-    texts::UncalibratedInput,
-    texts::UncalibratedOutput,
-    texts::InputRangeError,
-    texts::OutputRangeError,
-    texts::CurrentADC,
-    texts::Raw,
-    texts::Average,
-    texts::VoltageADC,
-    texts::Firmware,
-    texts::LastCalibration,
-    texts::Temperature,
-    texts::WorkingTime,
-    texts::Restart,
-    texts::Instrument,
-    texts::Settings,
-    {txScale, u"Scale:", u"Skála:"},
-    texts::InputConnectors,
-    texts::OutputConnectors,
-    texts::InputRange,
-    texts::OutputRange,
-    texts::InputValue,
-    texts::OutputValue,
-    texts::Input,
-    texts::Output,
-    texts::InputSignal,
-    texts::OutputSignal,
-    texts::InitialValue,
-    texts::EndValue,
-    texts::ReadSettings,
-    texts::FactoryDefaults,
-    texts::WriteSettings,
-    texts::Hours,
-    texts::Minutes,
-    texts::Current,
-    texts::Voltage,
-    {txWindowTitle, u"Configuration software for QM4870V", u"QM4870V beállító program"},
-};
+// The window's texts, in the order the window applies them: "Scale:" right
+// after the Settings page's name, the title last.
+constexpr std::array<TLanguageRow, 1> ScaleRow = {{{txScale, u"Scale:", u"Skála:"}}};
+constexpr std::array<TLanguageRow, 1> TitleRow = {
+    {{txWindowTitle, u"Configuration software for QM4870V", u"QM4870V beállító program"}}};
+constexpr auto LanguageRows = JoinRows(texts::UpToSettings, ScaleRow, texts::SettingsPage, TitleRow);
 
 // One subtype: the analog output. The answers do not say which subtype
 // answers; the factory scale is current 4 to 20 in and out.

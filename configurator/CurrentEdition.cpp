@@ -6,45 +6,10 @@
 
 namespace {
 
-// The window's texts, in the order the window applies them.
-constexpr TLanguageRow LanguageRows[] = {
-    texts::ErrorCode,
-    texts::FRAMError,
-    texts::ADCError,
-    texts::UncalibratedInput,
-    texts::UncalibratedOutput,
-    texts::InputRangeError,
-    texts::OutputRangeError,
-    texts::CurrentADC,
-    texts::Raw,
-    texts::Average,
-    texts::VoltageADC,
-    texts::Firmware,
-    texts::LastCalibration,
-    texts::Temperature,
-    texts::WorkingTime,
-    texts::Restart,
-    texts::Instrument,
-    texts::Settings,
-    texts::InputConnectors,
-    texts::OutputConnectors,
-    texts::InputRange,
-    texts::OutputRange,
-    texts::InputValue,
-    texts::OutputValue,
-    texts::Input,
-    texts::Output,
-    texts::InputSignal,
-    texts::OutputSignal,
-    texts::InitialValue,
-    texts::EndValue,
-    texts::ReadSettings,
-    texts::FactoryDefaults,
-    texts::WriteSettings,
-    texts::Hours,
-    texts::Minutes,
-    texts::Current,
-    texts::Voltage,
+// The window's texts, in the order the window applies them: the texts both
+// editions have, then the title, the firmware dialog's caption and the
+// Settings page's boxes of this edition.
+constexpr std::array<TLanguageRow, 12> OwnRows = {{
     {txWindowTitle, u"Configuration software for QM4870 V", u"QM4870 V beállító program"},
     {txFirmwareRefused, u"This software is not compatible with the instrument.",
      u"Ez a szoftver és a készülék nem kompatibilis egymással."},
@@ -58,7 +23,8 @@ constexpr TLanguageRow LanguageRows[] = {
     {txParityEven, u"Even", u"Páros (Even)"},
     {txParityOdd, u"Odd", u"Páratlan (Odd)"},
     {txModbusOutput, u"MODBUS output", u"MODBUS kimenet"},
-};
+}};
+constexpr auto LanguageRows = JoinRows(texts::UpToSettings, texts::SettingsPage, OwnRows);
 
 // Analog output ("QM4870 V", also before an instrument has answered) or
 // MODBUS output ("QM4870 M").
