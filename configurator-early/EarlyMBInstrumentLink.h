@@ -8,27 +8,16 @@
 // nor spins.
 #pragma once
 
-#include "InstrumentLink.h"
+#include "ComponentLink.h"
+#include "EarlyMB.h"
 
 namespace early {
 
-class TMB;
-
-class TMBInstrumentLink : public TInstrumentLink {
+class TMBInstrumentLink : public TComponentLink<TMB, TMBStatus> {
 public:
-    // Binds the component's two events; the component must outlive the link.
     explicit TMBInstrumentLink(TMB& mb);
-    ~TMBInstrumentLink() override;
 
-    bool PortOpen() const override;
-    void ClosePort() override;
-    QString LastUsedPort() const override;
-    void SetLastUsedPort(const QString& port) override;
     void SendRequest(const TInstrumentRequest& request) override;
-    TInstrumentAnswer ReadAnswer() override;
-
-private:
-    TMB& FMB;
 };
 
 } // namespace early

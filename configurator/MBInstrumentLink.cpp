@@ -1,55 +1,12 @@
 #include "MBInstrumentLink.h"
 
-#include "MB.h"
-
 TMBInstrumentLink::TMBInstrumentLink(TMB& mb, TRecordEdition records, uint16_t requestDelayMs)
-    : FMB(mb), FRecords(records), FRequestDelayMs(requestDelayMs)
+    : TComponentLink(mb, records, stOK), FRequestDelayMs(requestDelayMs)
 {
-    FMB.OnMBPortOpenedOrClosed = [this](bool open) {
-        if (OnPortOpenedOrClosed)
-            OnPortOpenedOrClosed(open);
-    };
-    // The status text is the component's own display.
-    FMB.OnMBMasterEndOfEvent = [this](TMBStatus status, const QString&) {
-        if (OnExchangeEnded)
-            OnExchangeEnded(status == stOK);
-    };
-}
-
-TMBInstrumentLink::~TMBInstrumentLink()
-{
-    FMB.OnMBPortOpenedOrClosed = nullptr;
-    FMB.OnMBMasterEndOfEvent = nullptr;
-}
-
-bool TMBInstrumentLink::PortOpen() const
-{
-    return FMB.MBPortOpen();
-}
-
-void TMBInstrumentLink::ClosePort()
-{
-    FMB.MBClosePort();
-}
-
-QString TMBInstrumentLink::LastUsedPort() const
-{
-    return FMB.MBLastUsedPort();
-}
-
-void TMBInstrumentLink::SetLastUsedPort(const QString& port)
-{
-    FMB.SetMBLastUsedPort(port);
 }
 
 void TMBInstrumentLink::SendRequest(const TInstrumentRequest& request)
 {
-    FMB.SetMBMasterCommandToSlave(1);
-    PutInstrumentRequest(FMB, request, FRecords);
+    PutRequest(request);
     FMB.MBSendRequest(FRequestDelayMs);
-}
-
-TInstrumentAnswer TMBInstrumentLink::ReadAnswer()
-{
-    return GetInstrumentAnswer(FMB, FRecords);
 }

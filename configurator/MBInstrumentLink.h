@@ -3,27 +3,17 @@
 // exchange ended (the edition's pacing).
 #pragma once
 
-#include "InstrumentLink.h"
+#include "ComponentLink.h"
+#include "MB.h"
 
 #include <cstdint>
 
-class TMB;
-
-class TMBInstrumentLink : public TInstrumentLink {
+class TMBInstrumentLink : public TComponentLink<TMB, TMBStatus> {
 public:
-    // Binds the component's two events; the component must outlive the link.
     TMBInstrumentLink(TMB& mb, TRecordEdition records, uint16_t requestDelayMs);
-    ~TMBInstrumentLink() override;
 
-    bool PortOpen() const override;
-    void ClosePort() override;
-    QString LastUsedPort() const override;
-    void SetLastUsedPort(const QString& port) override;
     void SendRequest(const TInstrumentRequest& request) override;
-    TInstrumentAnswer ReadAnswer() override;
 
 private:
-    TMB& FMB;
-    TRecordEdition FRecords;
     uint16_t FRequestDelayMs;
 };
