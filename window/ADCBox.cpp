@@ -15,27 +15,44 @@ TADCBox::TADCBox(QWidget* window, QWidget* systemBox, const TADCLayout& layout, 
         GroupBox_ADCs->setVisible(false);
     }
 
+    // CH0 (current) above CH1 (voltage), each: caption, raw and averaged
+    // reading on bars, both in counts.
+    struct Channel {
+        const char *captionName, *caption;
+        TLabel** captionLabel;
+        const char* rawBarName;
+        TMBarGraphBase** rawBar;
+        const char* averageBarName;
+        TMBarGraphBase** averageBar;
+        const char* rawCaptionName;
+        TLabel** rawCaption;
+        const char* rawName;
+        TLabel** raw;
+        const char* averageCaptionName;
+        TLabel** averageCaption;
+        const char* averageName;
+        TLabel** average;
+    } channels[2] = {
+        {"Label30", "Current measuring ADC:", &Label30, "MBarGraph_AD", &MBarGraph_AD, "MBarGraph_ADSzurt",
+         &MBarGraph_ADSzurt, "Label1", &Label1, "Label_ADErtek", &Label_ADErtek, "Label24", &Label24,
+         "Label_ADErtekAtlagolt", &Label_ADErtekAtlagolt},
+        {"Label33", "Voltage measuring ADC:", &Label33, "MBarGraph_AD2", &MBarGraph_AD2, "MBarGraph_AD2Szurt",
+         &MBarGraph_AD2Szurt, "Label10", &Label10, "Label_ADErtek2", &Label_ADErtek2, "Label40", &Label40,
+         "Label_ADErtekAtlagolt2", &Label_ADErtekAtlagolt2},
+    };
     const QString zero = QStringLiteral("0 000 000");
     const int w = layout.BarWidth;
-    const TADCChannelRows& ch0 = layout.Channels[0];
-    Label30 = MakeLabel(parent, "Label30", 8, ch0.Caption, QStringLiteral("Current measuring ADC:"));
-    MBarGraph_AD = makeBar(parent, {"MBarGraph_AD", {8, ch0.RawBar, w, 17}, true, 0.0});
-    MBarGraph_ADSzurt = makeBar(parent, {"MBarGraph_ADSzurt", {8, ch0.AverageBar, w, 9}, true, 0.0});
-    Label1 = MakeLabel(parent, "Label1", 8, ch0.Counts, QStringLiteral("Raw:"));
-    Label_ADErtek = MakeFixedLabel(parent, "Label_ADErtek", 56, ch0.Counts, 73, 15, zero, taRightJustify);
-    Label24 = MakeLabel(parent, "Label24", 144, ch0.Counts, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt =
-        MakeFixedLabel(parent, "Label_ADErtekAtlagolt", 200, ch0.Counts, 81, 15, zero, taRightJustify);
-
-    const TADCChannelRows& ch1 = layout.Channels[1];
-    Label33 = MakeLabel(parent, "Label33", 8, ch1.Caption, QStringLiteral("Voltage measuring ADC:"));
-    MBarGraph_AD2 = makeBar(parent, {"MBarGraph_AD2", {8, ch1.RawBar, w, 17}, true, 0.0});
-    MBarGraph_AD2Szurt = makeBar(parent, {"MBarGraph_AD2Szurt", {8, ch1.AverageBar, w, 9}, true, 0.0});
-    Label10 = MakeLabel(parent, "Label10", 8, ch1.Counts, QStringLiteral("Raw:"));
-    Label_ADErtek2 = MakeFixedLabel(parent, "Label_ADErtek2", 56, ch1.Counts, 73, 15, zero, taRightJustify);
-    Label40 = MakeLabel(parent, "Label40", 144, ch1.Counts, QStringLiteral("Average:"));
-    Label_ADErtekAtlagolt2 =
-        MakeFixedLabel(parent, "Label_ADErtekAtlagolt2", 200, ch1.Counts, 81, 15, zero, taRightJustify);
+    for (int i = 0; i < 2; ++i) {
+        const Channel& c = channels[i];
+        const TADCChannelRows& rows = layout.Channels[std::size_t(i)];
+        *c.captionLabel = MakeLabel(parent, c.captionName, 8, rows.Caption, QString::fromLatin1(c.caption));
+        *c.rawBar = makeBar(parent, {c.rawBarName, {8, rows.RawBar, w, 17}, true, 0.0});
+        *c.averageBar = makeBar(parent, {c.averageBarName, {8, rows.AverageBar, w, 9}, true, 0.0});
+        *c.rawCaption = MakeLabel(parent, c.rawCaptionName, 8, rows.Counts, QStringLiteral("Raw:"));
+        *c.raw = MakeFixedLabel(parent, c.rawName, 56, rows.Counts, 73, 15, zero, taRightJustify);
+        *c.averageCaption = MakeLabel(parent, c.averageCaptionName, 144, rows.Counts, QStringLiteral("Average:"));
+        *c.average = MakeFixedLabel(parent, c.averageName, 200, rows.Counts, 81, 15, zero, taRightJustify);
+    }
 }
 
 void TADCBox::ApplyText(TTextId id, const TLanguageTexts& texts)
