@@ -4,74 +4,13 @@ does: starts the window program given as argument (it polls the simulated
 instrument), finds it on the accessibility bus, reads its labels, boxes,
 buttons and bars, and presses buttons through their actions. Run it through
 with_atspi.sh. Exits 0 when every check holds."""
+import os
 import re
 import subprocess
 import sys
-import time
 
-try:
-    import pyatspi
-except ImportError:
-    print("skipped: python3-pyatspi is not installed")
-    sys.exit(77)
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return predicate()
-
-
-def find_app(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def walk(node, out):
-    out.append(node)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            walk(child, out)
-    return out
-
-
-def nodes(app):
-    return walk(app, [])
-
-
-def named(app, role, name):
-    return [n for n in nodes(app) if n.getRoleName() == role and n.name == name]
-
-
-def checked(node):
-    return node.getState().contains(pyatspi.STATE_CHECKED)
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("Press", "Toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return wanted
-    return None
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from atspi_support import check, checked, find_app, finish, named, nodes, press, wait_for  # noqa: E402
 
 
 def main():
@@ -137,8 +76,7 @@ def main():
             proc.kill()
             proc.wait()
     check(proc.returncode == 0, "the window ended cleanly (%s)" % proc.returncode)
-    print("%d checks failed" % len(failures) if failures else "all checks passed", flush=True)
-    return 1 if failures else 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -4,9 +4,11 @@
 // the program, and adds what its window has besides.
 #pragma once
 
+#include "PageControl.h"
 #include "ProgramEnvironment.h"
 
 #include <QFile>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +70,19 @@ protected:
     {
         Create(parameters);
         Show();
+    }
+
+    // The user's clicks: on a page's tab, and on a shown control.
+    void ClickTab(TTabSheet* page)
+    {
+        QTabBar* bar = form->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page->PageIndex()).center());
+        ASSERT_EQ(form->PageControl1->ActivePage(), page);
+    }
+    static void Click(QWidget* control)
+    {
+        ASSERT_FALSE(control->isHidden()) << control->objectName().toStdString();
+        QTest::mouseClick(control, Qt::LeftButton);
     }
 
     virtual void Destroy()

@@ -23,17 +23,6 @@ protected:
         OpenPort();
         ASSERT_TRUE(WaitRequests(2));
     }
-    void ClickTab(TTabSheet* page)
-    {
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page->PageIndex()).center());
-        ASSERT_EQ(form->PageControl1->ActivePage(), page);
-    }
-    static void Click(QWidget* control)
-    {
-        ASSERT_FALSE(control->isHidden()) << control->objectName().toStdString();
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
     // The request sent after what the test did, once its answer is decoded.
     TInstrumentRequest Next()
     {

@@ -19,17 +19,6 @@ protected:
         WriteIni("[Language]\nGsSelectedLanguage=english\n");
         Start({"/kelnor"});
     }
-    void ClickTab(TTabSheet* page)
-    {
-        QTabBar* bar = form->PageControl1->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page->PageIndex()).center());
-        ASSERT_EQ(form->PageControl1->ActivePage(), page);
-    }
-    static void Click(QWidget* control)
-    {
-        ASSERT_FALSE(control->isHidden()) << control->objectName().toStdString();
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
     // One tick of the wizard's timer, at once.
     void Tick() { form->InputCalibration->Timer_InCal->Fire(); }
     // The channel, divider and gain items the Test page's selectors show.

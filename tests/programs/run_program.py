@@ -19,13 +19,9 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
-try:
-    import pyatspi
-except ImportError:
-    print("skipped: python3-pyatspi is not installed")
-    sys.exit(77)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from atspi_support import check, find_app, finish, nodes, press, wait_for  # noqa: E402
 
 EDITIONS = {
     "current": {
@@ -51,59 +47,11 @@ mount -t tmpfs tmpfs "$DEVDIR/shm"
 mount --rbind "$DEVDIR" /dev
 exec "$@"'''
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return predicate()
-
-
 def unshare_prefix():
     prefix = ["unshare", "--mount", "--propagation", "private"]
     if os.geteuid() != 0:
         prefix[1:1] = ["--user", "--map-root-user"]
     return prefix
-
-
-def nodes(node, out=None):
-    out = [] if out is None else out
-    out.append(node)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            nodes(child, out)
-    return out
-
-
-def find_app(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("Press", "Toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return True
-    return False
 
 
 def main():
@@ -143,7 +91,7 @@ def main():
         check(bool(listed) and listed[0].parent.childCount == 1,
               "its port list holds the simulator's port and no other")
         opens = [n for n in nodes(app) if n.name == "Open" and "button" in n.getRoleName()]
-        check(len(opens) == 1 and press(opens[0]), "Open is pressed")
+        check(len(opens) == 1 and press(opens[0]) is not None, "Open is pressed")
         sized = " %d data bytes" % expected["records"]
         polled = wait_for(lambda: len([l for l in lines if sized in l]) >= 5, 30)
         check(bool(polled), "it polls with requests of%s (%d logged)" % (sized, len(lines)))
@@ -174,8 +122,7 @@ def main():
             sim.kill()
             sim.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("%d checks failed" % len(failures) if failures else "all checks passed", flush=True)
-    return 1 if failures else 0
+    return finish()
 
 
 if __name__ == "__main__":
