@@ -54,6 +54,17 @@ def unshare_prefix():
     return prefix
 
 
+def stop(proc):
+    """Ends a process this run started: SIGTERM, then SIGKILL after 15 s."""
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def main():
     program, simulator, edition = sys.argv[1], sys.argv[2], sys.argv[3]
     expected = EDITIONS[edition]
@@ -108,19 +119,8 @@ def main():
         check("V2017-03-20" in texts, "the instrument's firmware is shown")
         check(app_proc.poll() is None, "the program still runs")
     finally:
-        if app_proc.poll() is None:
-            app_proc.send_signal(signal.SIGTERM)
-        try:
-            app_proc.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            app_proc.kill()
-            app_proc.wait()
-        sim.send_signal(signal.SIGTERM)
-        try:
-            sim.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            sim.kill()
-            sim.wait()
+        for proc in (app_proc, sim):
+            stop(proc)
         shutil.rmtree(work, ignore_errors=True)
     return finish()
 
