@@ -1,8 +1,10 @@
 #include "Label.h"
 
 #include "Accessible.h"
+#include "Background.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
@@ -21,7 +23,7 @@ void TLabel::SetCaption(const QString& caption)
         return;
     FCaption = caption;
     AdjustBounds();
-    update();
+    Changed();
     NotifyAccessibleNameChanged(this);
 }
 
@@ -30,32 +32,70 @@ void TLabel::SetTransparent(bool transparent)
     if (transparent == FTransparent)
         return;
     FTransparent = transparent;
-    update();
+    Changed();
 }
 
 void TLabel::SetColor(TColor color)
 {
+    if (color == FColor && !FParentColor)
+        return;
     FColor = color;
     FParentColor = false;
-    update();
+    Changed();
 }
 
 void TLabel::SetParentColor(bool parentColor)
 {
+    if (parentColor == FParentColor)
+        return;
     FParentColor = parentColor;
-    update();
+    Changed();
 }
 
 void TLabel::SetFontColor(TColor color)
 {
+    if (color == FFontColor)
+        return;
     FFontColor = color;
-    update();
+    Changed();
 }
 
 void TLabel::SetAlignment(TAlignment alignment)
 {
+    if (alignment == FAlignment)
+        return;
     FAlignment = alignment;
+    Changed();
+}
+
+void TLabel::Changed()
+{
+    UpdateOpacity();
     update();
+}
+
+// Opaque: the label fills its rectangle in its own colour, or paints its
+// parent's background under its text. Else Qt paints what lies below first.
+void TLabel::UpdateOpacity()
+{
+    const bool ownColor = !FTransparent && !FParentColor;
+    setAttribute(Qt::WA_OpaquePaintEvent, ownColor || ParentBackgroundAlone(this));
+}
+
+bool TLabel::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        UpdateOpacity();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void TLabel::SetAutoSize(bool autoSize)
@@ -106,15 +146,25 @@ void TLabel::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         AdjustBounds();
-        update();
+        Changed();
     }
 }
 
-void TLabel::paintEvent(QPaintEvent*)
+void TLabel::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    if (!FTransparent && !FParentColor)
+    if (!FTransparent && !FParentColor) {
         p.fillRect(rect(), ToQColor(FColor));
+    } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        if (ParentBackgroundAlone(this)) {
+            PaintParentBackground(this, p, e->rect());
+        } else {
+            // A sibling came to lie below the label since it last changed:
+            // paint again over what lies below.
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            update();
+        }
+    }
     if (FCaption.isEmpty())
         return;
     int flags = Qt::AlignTop | Qt::TextExpandTabs;

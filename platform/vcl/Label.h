@@ -5,6 +5,11 @@
 // the caption or the font changes (a right-aligned label keeps its right
 // edge; an empty caption measures as one blank). The text stands at the top
 // of the rectangle, aligned left, centred or right.
+//
+// A label repaints only when what it shows changes. Where a transparent
+// label, or one in its parent's colour, has nothing but its parent's own
+// background behind it (TBackgroundSource), it paints that background itself,
+// so that a change of the label repaints the label alone.
 #pragma once
 
 #include "Colors.h"
@@ -61,11 +66,16 @@ public:
     int TextHeight(const QString& text) const;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
     void AdjustBounds();
+    // Repaints the label (after a change of what it shows).
+    void Changed();
+    // Tells Qt whether the label paints every pixel of its rectangle.
+    void UpdateOpacity();
 
     QString FCaption;
     bool FTransparent = false;

@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 
+#include <QPainter>
 #include <QTabBar>
 
 TTabSheet::TTabSheet(TPageControl* owner, const QString& caption)
@@ -25,6 +26,11 @@ void TTabSheet::SetTabVisible(bool visible)
 {
     FTabVisible = visible;
     FOwner->SheetChanged(this);
+}
+
+void TTabSheet::PaintBackground(QPainter& p, const QRect& r) const
+{
+    p.fillRect(r.intersected(rect()), palette().brush(backgroundRole()));
 }
 
 int TTabSheet::PageIndex() const { return int(FOwner->FPages.indexOf(const_cast<TTabSheet*>(this))); }

@@ -5,13 +5,15 @@
 // tab of the active page).
 #pragma once
 
+#include "Background.h"
+
 #include <QTabWidget>
 #include <QVector>
 #include <functional>
 
 class TPageControl;
 
-class TTabSheet : public QWidget {
+class TTabSheet : public QWidget, public TBackgroundSource {
     Q_OBJECT
 public:
     // Creates the sheet as the last page of owner.
@@ -23,6 +25,9 @@ public:
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool visible);
     int PageIndex() const;
+
+    // The sheet's face.
+    void PaintBackground(QPainter& p, const QRect& r) const override;
 
 private:
     TPageControl* FOwner;

@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -9,6 +10,7 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
     RegisterVclAccessibles();
     setGeometry(0, 0, 185, 41);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the paint fills every pixel
     if (parent)
         setVisible(true);
 }
@@ -94,9 +96,14 @@ void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width)
 
 } // namespace
 
-void TPanel::paintEvent(QPaintEvent*)
+void TPanel::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    PaintBackground(p, e->rect());
+}
+
+void TPanel::PaintBackground(QPainter& p, const QRect&) const
+{
     QRect r = rect();
     Bevel(p, r, FBevelOuter, FBevelWidth);
     Bevel(p, r, FBevelInner, FBevelWidth);

@@ -6,6 +6,7 @@
 // next shown, once.
 #pragma once
 
+#include "Background.h"
 #include "Colors.h"
 
 #include <QFont>
@@ -15,7 +16,7 @@
 
 enum TBevelCut : unsigned char { bvNone = 0, bvLowered = 1, bvRaised = 2 };
 
-class TPanel : public QWidget {
+class TPanel : public QWidget, public TBackgroundSource {
     Q_OBJECT
 public:
     // A panel with a parent starts visible; 185 x 41 at 0, 0, raised outer
@@ -60,6 +61,9 @@ public:
     void SetVisible(bool visible) { setVisible(visible); }
 
     std::function<void()> OnResize;
+
+    // Bevels, background and caption: every pixel of the panel.
+    void PaintBackground(QPainter& p, const QRect& r) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

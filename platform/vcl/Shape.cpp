@@ -6,6 +6,7 @@
 TShape::TShape(QWidget* parent) : QWidget(parent)
 {
     SetBounds(0, 0, 65, 65);
+    setAttribute(Qt::WA_OpaquePaintEvent); // frame and fill cover every pixel
     if (parent)
         setVisible(true);
 }

@@ -1,0 +1,31 @@
+// What a control draws behind its children (a group box's face, frame and
+// caption; a sheet's face; a panel's bevels, face and caption), drawn again
+// for one of its children. A child that lets that background show through
+// (a transparent label, or one in its parent's colour) paints it itself and
+// so counts as opaque: when the child changes, it is repainted alone, and
+// neither the parent nor the parent's other children are.
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+class QWidget;
+
+class TBackgroundSource {
+public:
+    // Paints, in the control's own coordinates, what the control itself
+    // draws in r, its children left out. The painter may be clipped to less.
+    virtual void PaintBackground(QPainter& p, const QRect& r) const = 0;
+
+protected:
+    ~TBackgroundSource() = default;
+};
+
+// True when the parent of `child` draws its own background and no sibling
+// below the child (created or raised before it, shown) overlaps it: then the
+// child's background is the parent's background alone.
+bool ParentBackgroundAlone(const QWidget* child);
+
+// Paints the parent's background under `r` (in the child's coordinates) onto
+// the child's painter. Only where ParentBackgroundAlone holds.
+void PaintParentBackground(const QWidget* child, QPainter& p, const QRect& r);

@@ -1,0 +1,272 @@
+// What a change repaints: only the controls whose text or colour changed, and
+// the picture on the screen is then the same as a complete repaint of the
+// window would give. First the controls on their own, then the main window
+// polling the simulated instrument.
+#include "LinkFixture.h"
+#include "SimInstrument.h"
+
+#include "GroupBox.h"
+#include "Panel.h"
+#include "Shape.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+#include <map>
+#include <set>
+
+namespace {
+
+// Counts the paint events of every widget, with the areas they covered.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+
+    std::map<const QWidget*, int> count;
+    std::map<const QWidget*, QRegion> area;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(watched);
+            ++count[w];
+            area[w] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    void Clear()
+    {
+        count.clear();
+        area.clear();
+    }
+    std::set<const QWidget*> Painted() const
+    {
+        std::set<const QWidget*> s;
+        for (const auto& [w, n] : count)
+            s.insert(w);
+        return s;
+    }
+    // Names of the painted widgets, for failure messages.
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const auto& [w, n] : count)
+            names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        return names;
+    }
+};
+
+// Runs the pending repaints (and a repaint that one of them asked for), as
+// the event loop does between events.
+void FlushPaints(QWidget*)
+{
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+// What the screen shows of a top-level window: its backing store, as left by
+// every repaint so far.
+QImage OnScreen(QWidget* window)
+{
+    FlushPaints(window);
+    return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+// A complete repaint of the window, every control drawn from scratch.
+QImage Repainted(QWidget* window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where two pictures differ, for failure messages.
+QString FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("first difference at %1, %2").arg(x).arg(y);
+    return QStringLiteral("none");
+}
+
+// ---- The controls -----------------------------------------------------------
+
+// A window with a group box holding a lamp, a label in the box's colour over
+// the box's frame, a transparent label, and a transparent label lying over a
+// shape; a panel with a label.
+class ControlRepaint : public ::testing::Test {
+protected:
+    QWidget window;
+    TGroupBox* box = nullptr;
+    TLabel* lamp = nullptr;
+    TLabel* counter = nullptr;
+    TLabel* text = nullptr;
+    TShape* shape = nullptr;
+    TLabel* overShape = nullptr;
+    TPanel* panel = nullptr;
+    TLabel* inPanel = nullptr;
+    PaintLog log;
+
+    void SetUp() override
+    {
+        window.resize(300, 200);
+        box = new TGroupBox(QStringLiteral("Group"), &window);
+        box->setGeometry(10, 10, 200, 120);
+        lamp = new TLabel(box);
+        lamp->SetAutoSize(false);
+        lamp->SetBounds(4, 13, 8, 13);
+        lamp->SetCaption(QStringLiteral("T"));
+        counter = new TLabel(box);
+        counter->SetAutoSize(false);
+        counter->SetAlignment(taRightJustify);
+        counter->SetBounds(100, 20, 100, 13); // over the right edge of the frame
+        counter->SetCaption(QStringLiteral("0 F"));
+        text = new TLabel(box);
+        text->SetTransparent(true);
+        text->SetBounds(30, 40, 60, 13);
+        text->SetCaption(QStringLiteral("Text"));
+        shape = new TShape(box);
+        shape->SetBounds(30, 70, 60, 20);
+        shape->SetBrushColor(clYellow);
+        overShape = new TLabel(box);
+        overShape->SetTransparent(true);
+        overShape->SetBounds(40, 74, 40, 13);
+        overShape->SetCaption(QStringLiteral("50%"));
+        panel = new TPanel(&window);
+        panel->SetBounds(10, 140, 200, 40);
+        inPanel = new TLabel(panel);
+        inPanel->SetTransparent(true);
+        inPanel->SetBounds(10, 10, 100, 13);
+        inPanel->SetCaption(QStringLiteral("Panel text"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        FlushPaints(&window);
+        log.Clear();
+    }
+};
+
+TEST_F(ControlRepaint, AChangedLabelRepaintsAloneAndTheScreenMatchesAFullRepaint)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::set<const QWidget*> painted;
+    };
+    const std::vector<Step> steps = {
+        {"lamp lit", [&] { lamp->SetColor(0x7CF9); }, {lamp}},
+        {"lamp out", [&] { lamp->SetColor(clBtnFace); }, {lamp}},
+        {"counter over the frame", [&] { counter->SetCaption(QStringLiteral("1 F")); }, {counter}},
+        {"transparent label", [&] { text->SetCaption(QStringLiteral("Other")); }, {text}},
+        {"label in a panel", [&] { inPanel->SetCaption(QStringLiteral("Panel TEXT")); }, {inPanel}},
+        {"shape", [&] { shape->SetBrushColor(clRed); }, {shape, overShape}},
+        // A label over a shape shows the shape through: the shape repaints too.
+        {"label over a shape", [&] { overShape->SetCaption(QStringLiteral("75%")); }, {shape, overShape}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        log.Clear();
+        s.change();
+        FlushPaints(&window);
+        EXPECT_EQ(log.Painted(), s.painted) << log.Names().join(u' ').toStdString();
+        const QImage shown = OnScreen(&window);
+        const QImage full = Repainted(&window);
+        EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+    }
+}
+
+TEST_F(ControlRepaint, WhatDidNotChangeRepaintsNothing)
+{
+    lamp->SetColor(clBtnFace);
+    FlushPaints(&window);
+    log.Clear();
+    lamp->SetColor(clBtnFace);
+    counter->SetCaption(QStringLiteral("0 F"));
+    counter->SetAlignment(taRightJustify);
+    text->SetTransparent(true);
+    text->SetFontColor(clWindowText);
+    FlushPaints(&window);
+    EXPECT_TRUE(log.Painted().empty()) << log.Names().join(u' ').toStdString();
+}
+
+// A sibling that comes to lie below a label after the label last changed
+// shows through the label all the same (one repaint later at most).
+TEST_F(ControlRepaint, ASiblingMovedBelowALabelShowsThroughIt)
+{
+    shape->SetVisible(false);
+    shape->SetBounds(25, 36, 80, 24); // under `text` once shown
+    FlushPaints(&window);
+    shape->SetVisible(true);
+    FlushPaints(&window);
+    FlushPaints(&window);
+    QImage shown = OnScreen(&window);
+    QImage full = Repainted(&window);
+    EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+    text->SetCaption(QStringLiteral("Again"));
+    shown = OnScreen(&window);
+    full = Repainted(&window);
+    EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+}
+
+// ---- The main window ----------------------------------------------------------
+
+class WindowRepaint : public LinkFixture {
+protected:
+    void StartPolling()
+    {
+        WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
+        Start();
+        OpenPort();
+        ASSERT_TRUE(WaitRequests(3));
+    }
+};
+
+// While the instrument's answers stay the same, an exchange repaints only
+// the link panel's lamps and counters (and once a second its speed text and
+// graph): no group box, page or other control of the window, and of the
+// panel itself only the line of the speed text.
+TEST_F(WindowRepaint, ASteadyAnswerRepaintsOnlyTheLinkPanelsLampsAndCounters)
+{
+    StartPolling();
+    AwaitFreshDecode();
+    PaintLog log;
+    const std::size_t from = sim().RequestCount();
+    ASSERT_TRUE(WaitRequests(from + 10));
+    TMB* mb = form->MB1;
+    const std::set<const QWidget*> allowed = {mb->TxLamp(),     mb->RxLamp(),     mb->TxFramesLabel(),
+                                              mb->RxFramesLabel(), mb->SpeedLabel(), mb->GraphImage(),
+                                              mb,               mb->OpenPanel()};
+    for (const QWidget* w : log.Painted())
+        EXPECT_TRUE(allowed.count(w)) << w->objectName().toStdString() << ' ' << w->metaObject()->className();
+    // The panel itself only where its speed text grew or shrank.
+    const QRect speedLine(0, mb->SpeedLabel()->y(), mb->width(), mb->SpeedLabel()->height());
+    EXPECT_TRUE(speedLine.contains(log.area[mb].boundingRect()) || log.area[mb].isEmpty())
+        << log.area[mb].boundingRect().y() << ' ' << log.area[mb].boundingRect().height();
+    EXPECT_GE(log.count[mb->TxFramesLabel()], 5);
+}
+
+// Answers whose readings change, with the lamps going on and off: what the
+// screen shows after the repaints is what a complete repaint shows.
+TEST_F(WindowRepaint, TheScreenMatchesACompleteRepaintWhileValuesChange)
+{
+    StartPolling();
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    for (int step = 0; step < 4; ++step) {
+        a.ADCRaw0 -= 37;
+        a.InputValue += 0.125f;
+        a.ScaleFraction = (a.InputValue - a.InputInitial) / (a.InputEnd - a.InputInitial);
+        a.OutputFraction = a.ScaleFraction;
+        a.PWMValue = uint16_t(a.PWMValue + 3);
+        a.Temperature += 0.5f;
+        Answer(a);
+        const QImage shown = OnScreen(form.get());
+        const QImage full = Repainted(form.get());
+        EXPECT_TRUE(shown == full) << "step " << step << ": " << FirstDifference(shown, full).toStdString();
+    }
+}
+
+} // namespace
