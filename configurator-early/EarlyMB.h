@@ -299,13 +299,13 @@ private:
     void WriteStringToTX(const QByteArray& s);
     void SetRXBufferIndex(uint16_t v);
     // Wire bytes in one write, then the transmit lamp; a closed or failing
-    // port enters the port error state instead.
-    void SendWire(const QByteArray& bytes);
-    void SendNibblePair(uint8_t b, int position);
+    // port enters the port error state instead. A frame or send goes out
+    // through here as a whole, so the lamp lights once per frame.
+    void SendWire(std::span<const uint8_t> bytes);
     void SendFrame();
     // Header (b0, b1, b2), transmit block and CRC as nibble pairs.
     void SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2);
-    // Data positions 1 .. N as plain bytes.
+    // Data positions 1 .. N as plain bytes (nothing is written when N is 0).
     void SendRawData();
     // Transmit lamp out, stnPortError, stPortError, busy.
     void EnterPortErrorState();
@@ -395,8 +395,7 @@ private:
     void ShowPortClosed();
     void OpenComm(); // throws on failure; OpenButtonClick catches everything
     void CloseComm();
-    void WriteCommString(const QByteArray& s);
-    void SendRawByte(uint8_t b);
+    void WriteCommString(QByteArrayView s);
 
     // Where the ports are looked for, the line settings and the open port.
     mbserial::PortSearch FPortSearch = mbserial::SystemPortSearch();
@@ -404,7 +403,7 @@ private:
     uint8_t FByteSize = 8;
     uint8_t FParity = 0;
     uint8_t FStopBits = 0;
-    // Tests open it on a write sink instead of a device.
+    // The open port.
     TMBComm FComm;
 
     // Published property values.
@@ -452,6 +451,8 @@ private:
     // Frame layer. The raw buffer's count is MBNumberOfReceivedBytes, its
     // full flag MBRxBufferFull.
     std::array<uint8_t, kBufferSize> FTxFrame{};
+    // The wire bytes of the frame being sent, two per frame byte.
+    std::array<uint8_t, 2 * kBufferSize> FTxWire{};
     std::array<uint8_t, kRxFrameSize> FRxFrame{};
     mblink::TRawBuffer<kBufferSize> FRawBuffer;
     mblink::TNibbleReceiver FNibbles;

@@ -66,24 +66,18 @@ void TMB::EnterPortErrorState()
     SetMBBusy(true);
 }
 
-void TMB::SendWire(const QByteArray& bytes)
+void TMB::SendWire(std::span<const uint8_t> bytes)
 {
     if (!FMBPortOpen) {
         EnterPortErrorState();
         return;
     }
     try {
-        WriteCommString(bytes);
+        WriteCommString(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
         TxLampOn();
     } catch (...) {
         EnterPortErrorState();
     }
-}
-
-void TMB::SendNibblePair(uint8_t b, int position)
-{
-    const std::array<uint8_t, 2> wire = mblink::NibblePair(b, position);
-    SendWire(QByteArray(reinterpret_cast<const char*>(wire.data()), 2));
 }
 
 void TMB::SendFrame()
@@ -106,21 +100,14 @@ void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
     FTxFrame[size_t(covered)] = uint8_t(crc);
     FTxFrame[size_t(covered + 1)] = uint8_t(crc >> 8);
     const int length = covered + 2;
-    for (int i = 0; i < length; ++i) {
-        SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
-        if (FMBStatusNow == stnPortError)
-            return; // the rest of the frame is not sent
-    }
+    const size_t n = mblink::NibbleWire(std::span<const uint8_t>(FTxFrame).first(size_t(length)), FTxWire);
+    SendWire(std::span<const uint8_t>(FTxWire).first(n));
 }
 
 void TMB::SendRawData()
 {
-    const std::span<uint8_t> block = TxBlock();
-    for (int p = 1; p <= FMBDataNumberToSend; ++p) {
-        SendRawByte(block[size_t(p)]);
-        if (FMBStatusNow == stnPortError)
-            return;
-    }
+    if (FMBDataNumberToSend > 0)
+        SendWire(TxBlock().subspan(1, FMBDataNumberToSend));
 }
 
 // ---- Receiving ------------------------------------------------------------

@@ -124,8 +124,6 @@ void TMB::CloseComm() { FComm.Close(); }
 
 // ---- Writes -------------------------------------------------------------------------
 
-void TMB::WriteCommString(const QByteArray& s) { FComm.Write(s); }
-
-void TMB::SendRawByte(uint8_t b) { SendWire(QByteArray(1, char(b))); }
+void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
 
 } // namespace early

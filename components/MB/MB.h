@@ -361,13 +361,10 @@ private:
     int32_t ReadIntegerFromRX();
     float ReadSingleFromRX();
     void SetRXBufferIndex(uint16_t v);
-    // Wire bytes in one write, then (with `lamp`) the transmit lamp; a closed
-    // or failing port enters the port error state instead. Every sender goes
-    // through here.
-    void SendWire(const QByteArray& bytes, bool lamp);
-    void SendWirePair(char first, char second);
-    void SendNibblePair(uint8_t b, int position);
-    void SendHexByte(uint8_t b);
+    // Wire bytes in one write, then the transmit lamp; a closed or failing
+    // port enters the port error state instead. Every frame or send goes out
+    // through here as a whole, so the lamp lights once per frame.
+    void SendWire(std::span<const uint8_t> bytes);
     static uint8_t HexCharValue(char c);
     // The frame of the current mode, built from the current properties and
     // the transmit block; nothing on a closed port.
@@ -380,7 +377,8 @@ private:
     // Start letter, header (b0 .. b3), transmit block and CRC in
     // hexadecimal, ";". False if the port failed on the way.
     bool SendASCIIFrame(char startLetter, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
-    // Data positions 1 .. N as plain bytes; then the data count is shown.
+    // Data positions 1 .. N as plain bytes (nothing is written when N is
+    // 0); then the data count is shown.
     void SendRawData();
     // The port error state: transmit lamp out, stnPortError, stClosedPort,
     // busy. Entered by every sender that finds the port closed or fails.
@@ -523,15 +521,14 @@ private:
     void ShowPortClosed();
     void OpenComm(); // throws on failure; OpenButtonClick catches everything
     void CloseComm();
-    void WriteCommString(const QByteArray& s);
-    void SendRawByte(uint8_t b);
+    void WriteCommString(QByteArrayView s);
 
     mbserial::PortSearch FPortSearch = mbserial::SystemPortSearch();
     int32_t FBaudRate = 115200;
     uint8_t FByteSize = 8;
     uint8_t FParity = 0;
     uint8_t FStopBits = 0;
-    // The open port; tests open it on a write sink instead of a device.
+    // The open port.
     TMBComm FComm;
     // ---- end of the port section -------------------------------------------
 
@@ -583,6 +580,9 @@ private:
     int32_t FDataOffset = 3;
     std::array<uint8_t, kTxFrameSize> FTxFrame{};
     std::array<uint8_t, kRxFrameSize> FRxFrame{};
+    // The wire bytes of the frame being sent: two per frame byte, and in the
+    // ASCII modes the start letter and the ";".
+    std::array<uint8_t, 2 * kTxFrameSize + 2> FTxWire{};
     mblink::TRawBuffer<kRawBufferSize> FRawBuffer;
     mblink::TNibbleReceiver FNibbles;
     uint8_t FHighDigit = 0;

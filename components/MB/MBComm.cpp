@@ -145,10 +145,6 @@ void TMBComm::Open(const QString& port, int32_t rate, uint8_t byteSize, uint8_t 
 {
     if (FCommActive)
         return;
-    if (FWriteSink) {
-        FCommActive = true;
-        return;
-    }
     if (port.isEmpty())
         throw EComError("TMB : cannot open: no port is chosen");
     auto thread = std::make_unique<TCommThread>(port);
@@ -193,14 +189,10 @@ void TMBComm::DoDataAvailable(uint32_t count)
         OnDataAvailable(s);
 }
 
-void TMBComm::Write(const QByteArray& s)
+void TMBComm::Write(QByteArrayView s)
 {
     if (!FCommActive)
         return;
-    if (FWriteSink) {
-        FWriteSink(s);
-        return;
-    }
     if (FCommThread && !s.isEmpty())
         FCommThread->WriteBytes(s.constData(), uint32_t(s.size()));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,18 +51,11 @@ public:
     void Close();
     // Writes after every earlier write, only while the port is open; output
     // the driver does not take at once goes out as the line drains.
-    void Write(const QByteArray& s);
+    void Write(QByteArrayView s);
 
     // Runs with each chunk of received bytes while the port is open; it may
     // close the port.
     std::function<void(const QByteArray&)> OnDataAvailable;
-
-    // Stand-in for the device, used by tests: while set, Open opens nothing
-    // and starts no thread (it only makes the port count as open), Close has
-    // no thread to stop, and Write hands each write to the sink (only while
-    // the port counts as open). Received bytes are then given to the
-    // component directly.
-    void SetWriteSink(std::function<void(const QByteArray&)> sink) { FWriteSink = std::move(sink); }
 
 private:
     // Reads the count bytes an event reported and hands them on, if the port
@@ -70,5 +64,4 @@ private:
 
     TCommThread* FCommThread = nullptr;
     bool FCommActive = false;
-    std::function<void(const QByteArray&)> FWriteSink;
 };

@@ -172,6 +172,20 @@ constexpr std::array<uint8_t, 2> NibblePair(uint8_t b, int position)
     return {uint8_t(b & 0x0F), high};
 }
 
+// The wire bytes of a whole binary frame, pair after pair, into `wire`, which
+// holds at least twice the frame's bytes. Returns the number of wire bytes.
+inline size_t NibbleWire(std::span<const uint8_t> frame, std::span<uint8_t> wire)
+{
+    assert(wire.size() >= 2 * frame.size());
+    const int length = int(frame.size());
+    for (int i = 0; i < length; ++i) {
+        const std::array<uint8_t, 2> pair = NibblePair(frame[size_t(i)], FramePosition(i, length));
+        wire[size_t(2 * i)] = pair[0];
+        wire[size_t(2 * i + 1)] = pair[1];
+    }
+    return 2 * frame.size();
+}
+
 // What one wire byte did to the binary receiver.
 enum class TBinaryStep {
     None,     // a low wire byte, a high one while no frame is open, or a byte added to the frame

@@ -97,34 +97,19 @@ void TMB::EnterPortErrorState()
     SetMBBusy(true);
 }
 
-void TMB::SendWire(const QByteArray& bytes, bool lamp)
+void TMB::SendWire(std::span<const uint8_t> bytes)
 {
     if (!FMBPortOpen) {
         EnterPortErrorState();
         return;
     }
     try {
-        WriteCommString(bytes);
-        if (lamp)
-            TxLampOn();
+        WriteCommString(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        TxLampOn();
     } catch (...) {
         EnterPortErrorState();
     }
 }
-
-void TMB::SendWirePair(char first, char second)
-{
-    const char pair[2] = {first, second};
-    SendWire(QByteArray(pair, 2), true);
-}
-
-void TMB::SendNibblePair(uint8_t b, int position)
-{
-    const std::array<uint8_t, 2> wire = mblink::NibblePair(b, position);
-    SendWirePair(char(wire[0]), char(wire[1]));
-}
-
-void TMB::SendHexByte(uint8_t b) { SendWirePair(HexDigit(b >> 4), HexDigit(b)); }
 
 uint8_t TMB::HexCharValue(char c)
 {
@@ -159,34 +144,28 @@ int TMB::BuildFrame(std::initializer_list<uint8_t> header)
 void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
 {
     const int length = BuildFrame({b0, b1, b2});
-    for (int i = 0; i < length; ++i) {
-        SendNibblePair(FTxFrame[size_t(i)], mblink::FramePosition(i, length));
-        if (FMBStatusNow == stnPortError)
-            return;
-    }
+    const size_t n = mblink::NibbleWire(std::span<const uint8_t>(FTxFrame).first(size_t(length)), FTxWire);
+    SendWire(std::span<const uint8_t>(FTxWire).first(n));
 }
 
 bool TMB::SendASCIIFrame(char startLetter, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
     const int length = BuildFrame({b0, b1, b2, b3});
-    // The start letter and the ";" leave the lamp as it is.
-    SendWire(QByteArray(1, startLetter), false);
-    if (FMBStatusNow == stnPortError)
-        return false;
+    size_t n = 0;
+    FTxWire[n++] = uint8_t(startLetter);
     for (int i = 0; i < length; ++i) {
-        SendHexByte(FTxFrame[size_t(i)]);
-        if (FMBStatusNow == stnPortError)
-            return false;
+        FTxWire[n++] = uint8_t(HexDigit(FTxFrame[size_t(i)] >> 4));
+        FTxWire[n++] = uint8_t(HexDigit(FTxFrame[size_t(i)]));
     }
-    SendWire(QByteArray(1, ';'), false);
+    FTxWire[n++] = uint8_t(';');
+    SendWire(std::span<const uint8_t>(FTxWire).first(n));
     return FMBStatusNow != stnPortError;
 }
 
 void TMB::SendRawData()
 {
-    const std::span<uint8_t> block = TxBlock();
-    for (int p = 1; p <= FMBDataNumberToSend; ++p) {
-        SendRawByte(block[size_t(p)]);
+    if (FMBDataNumberToSend > 0) {
+        SendWire(TxBlock().subspan(1, FMBDataNumberToSend));
         if (FMBStatusNow == stnPortError)
             return;
     }

@@ -145,6 +145,4 @@ void TMB::CloseComm() { FComm.Close(); }
 
 // ---- Data -------------------------------------------------------------------------
 
-void TMB::WriteCommString(const QByteArray& s) { FComm.Write(s); }
-
-void TMB::SendRawByte(uint8_t b) { SendWire(QByteArray(1, char(b)), true); }
+void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }

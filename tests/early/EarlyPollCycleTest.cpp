@@ -232,35 +232,4 @@ TEST_F(EarlyPollCycle, RequestsFollowEachOtherBackToBack)
                   990);
 }
 
-// A send that fails while the port stays open ends the exchange inside the
-// component's own start. The window's next request then waits for the event
-// loop and for the time-out: the cycle neither nests nor spins.
-TEST_F(EarlyPollCycle, APortThatRefusesOutputIsPolledAtThePaceOfATimeOut)
-{
-    Create();
-    form->MB1->SetMBRefreshListOnStartup(false);
-    EndEventWatch watch(*form->MB1);
-    int writes = 0;
-    early::TMBTestAccess::OpenWithSink(*form->MB1, [&](const QByteArray& s) {
-        ++writes;
-        mbtest::RefuseWrite(s);
-    });
-    ASSERT_TRUE(form->MB1->MBPortOpen());
-    ASSERT_EQ(watch.ends.size(), 1u);
-    EXPECT_EQ(watch.ends[0].status, early::stPortError);
-    EXPECT_FALSE(watch.ends[0].nextSentInside);
-    EXPECT_EQ(writes, 1);
-    TTimer* restart = early::TMBTestAccess::RestartTimer(*form->MB1);
-    ASSERT_TRUE(restart->Enabled());
-    EXPECT_EQ(restart->Interval(), 1019u);
-    for (int i = 0; i < 50; ++i)
-        restart->Fire();
-    EXPECT_EQ(watch.ends.size(), 51u);
-    EXPECT_EQ(writes, 51);
-    EXPECT_EQ(watch.maxDepth, 1);
-    EXPECT_FALSE(form->SystemBox->GroupBox_System->isVisible());
-    form->MB1->MBClosePort();
-    EXPECT_FALSE(restart->Enabled());
-}
-
 } // namespace

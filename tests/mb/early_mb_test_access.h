@@ -1,6 +1,6 @@
 // Reaches the internals of the earlier edition's TMB for tests, and a fixture
-// that opens it on a write sink, beside the current component's (the wire
-// helpers of mb_test_wire.h serve both: the binary framing is common).
+// that opens it on a pseudo-terminal, beside the current component's (the
+// wire helpers of mb_test_wire.h serve both: the binary framing is common).
 #pragma once
 
 #include <QByteArray>
@@ -21,14 +21,12 @@ namespace early {
 struct TMBTestAccess {
     using Wire = ::TMBTestAccess::Wire;
 
-    static void OpenOnSink(TMB& mb, Wire& wire)
+    // Lists the wire's port (and nothing of this machine) and opens it with
+    // the Open button, as a user would.
+    static void OpenOnLine(TMB& mb, const Wire& wire)
     {
-        OpenWithSink(mb, [&wire](const QByteArray& s) { wire.writes.append(s); });
-    }
-    static void OpenWithSink(TMB& mb, std::function<void(const QByteArray&)> sink)
-    {
-        mb.FComm.SetWriteSink(std::move(sink));
-        mb.FOpenButton->SetEnabled(true);
+        mb.SetPortSearch(mbserial::PortSearch{{}, {}, {wire.Path()}});
+        mb.RefreshPortList();
         mb.FOpenButton->Click();
     }
 
@@ -65,8 +63,8 @@ inline void PrintTo(TMBStatus s, std::ostream* os) { *os << TMB::StatusText(s, 0
 
 namespace mbtest {
 
-// An earlier TMB in the given mode, opened on a write sink (the form's
-// 115200 bit/s); records its end events.
+// An earlier TMB in the given mode, opened on a pseudo-terminal (at the
+// form's 115200 bit/s); records its end events.
 struct EarlyLink {
     explicit EarlyLink(early::TMBMode mode, bool open = true)
     {
@@ -76,7 +74,7 @@ struct EarlyLink {
         mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString text) { ends.append({s, text}); };
         mb.OnMBPortOpenedOrClosed = [this](bool isOpen) { portEvents.append(isOpen); };
         if (open)
-            early::TMBTestAccess::OpenOnSink(mb, wire);
+            early::TMBTestAccess::OpenOnLine(mb, wire);
     }
     // Start-marked bytes on the wire: binary frames sent.
     int FramesSent() const
@@ -97,13 +95,10 @@ struct EarlyLink {
         return d;
     }
 
+    TMBTestAccess::Wire wire; // outlives the component
     early::TMB mb;
-    TMBTestAccess::Wire wire;
     QList<std::pair<early::TMBStatus, QString>> ends;
     QList<bool> portEvents;
 };
-
-// A sink standing for a port whose every write fails.
-inline void RefuseWrite(const QByteArray&) { throw std::runtime_error("the device refuses output"); }
 
 } // namespace mbtest

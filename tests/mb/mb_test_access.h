@@ -1,39 +1,53 @@
 // Reaches the internals of TMB for tests: feeds received bytes, fires timer
-// handlers directly and opens the component on a write sink instead of a
-// serial device.
+// handlers directly, and opens the component on a pseudo-terminal whose far
+// end the test reads.
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
+#include "Button.h"
+#include "ListBox.h"
 #include "MB.h"
+#include "PtyPeer.h"
 #include "SpeedButton.h"
 #include "Timer.h"
 
 struct TMBTestAccess {
-    // Wire bytes written by the component, one entry per write call.
+    // The far end of the component's port: what the component writes
+    // arrives here. Outlives the component that opens it.
     struct Wire {
-        QList<QByteArray> writes;
+        // Everything the component wrote since it opened the port, or since
+        // Clear.
         QByteArray All() const
         {
-            QByteArray a;
-            for (const QByteArray& w : writes)
-                a += w;
-            return a;
+            taken += line.ReadWritten();
+            return taken;
         }
-        void Clear() { writes.clear(); }
+        void Clear()
+        {
+            All();
+            taken.clear();
+        }
+        // Reads a write that is larger than the line takes at once (the
+        // component's port thread writes the rest as the line drains).
+        QByteArray ReadLarge(int count) const
+        {
+            taken += line.ReadExactly(count - int(taken.size()));
+            return taken;
+        }
+        std::string Path() const { return line.SlavePath(); }
+
+        mutable PtyPeer line;
+        mutable QByteArray taken;
     };
 
-    // Opens the component on `wire` with the Open button, as a user would,
-    // without a device: the list holds one entry.
-    static void OpenOnSink(TMB& mb, Wire& wire)
+    // Lists the wire's port (and nothing of this machine) and opens it with
+    // the Open button, as a user would.
+    static void OpenOnLine(TMB& mb, const Wire& wire)
     {
-        OpenWithSink(mb, [&wire](const QByteArray& s) { wire.writes.append(s); });
-    }
-    static void OpenWithSink(TMB& mb, std::function<void(const QByteArray&)> sink)
-    {
-        mb.FComm.SetWriteSink(std::move(sink));
-        mb.FOpenButton->SetEnabled(true);
+        mb.SetPortSearch(mbserial::PortSearch{{}, {}, {wire.Path()}});
+        mb.FRefreshButton->SetEnabled(true);
+        mb.RefreshPortList();
         mb.FOpenButton->Click();
     }
     static void Close(TMB& mb) { mb.MBClosePort(); }

@@ -1,5 +1,5 @@
 // Byte lists, a test-side encoder of the link's frames (written independently
-// of the component) and a fixture that opens a TMB on a write sink.
+// of the component) and a fixture that opens a TMB on a pseudo-terminal.
 #pragma once
 
 #include <QByteArray>
@@ -149,7 +149,7 @@ inline bool CrcGood(const QByteArray& frameWithCrc)
     return frameWithCrc.size() >= 2 && WithCrc(frameWithCrc.chopped(2)) == frameWithCrc;
 }
 
-// A TMB in the given mode, opened on a write sink; records its events.
+// A TMB in the given mode, opened on a pseudo-terminal; records its events.
 struct Link {
     explicit Link(TMBMode mode, bool open = true)
     {
@@ -158,7 +158,7 @@ struct Link {
         mb.OnMBMasterEndOfEvent = [this](TMBStatus s, QString text) { ends.append({s, text}); };
         mb.OnMBPortOpenedOrClosed = [this](bool isOpen) { portEvents.append(isOpen); };
         if (open)
-            TMBTestAccess::OpenOnSink(mb, wire);
+            TMBTestAccess::OpenOnLine(mb, wire);
     }
     // Number of frames on the wire: binary start markers or ASCII start letters.
     int FramesSent() const
@@ -171,8 +171,8 @@ struct Link {
         return n;
     }
 
+    TMBTestAccess::Wire wire; // outlives the component
     TMB mb;
-    TMBTestAccess::Wire wire;
     QList<std::pair<TMBStatus, QString>> ends;
     QList<bool> portEvents;
 };

@@ -133,7 +133,6 @@ TEST(MBByteMode, SendCountsItsBytes)
     Channel ch(modeByte);
     ch.Send("Hello");
     EXPECT_EQ(ch.wire.All(), QByteArray("Hello"));
-    EXPECT_EQ(ch.wire.writes.size(), 5); // one write per byte
     EXPECT_EQ(ch.mb.MBNumberOfTxFrames(), 5u);
     ASSERT_EQ(ch.ends.size(), 1);
     EXPECT_EQ(ch.ends[0].first, stOK);

@@ -68,7 +68,6 @@ TEST(EarlyMBByteMode, SendCountsItsBytesAndTheSpeedStaysZero)
     link.mb.WriteByteToTX('C');
     link.mb.StartTransfer();
     EXPECT_EQ(link.wire.All(), QByteArray("ABC"));
-    EXPECT_EQ(link.wire.writes.size(), 3); // one write per byte
     EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 3u);
     EXPECT_EQ(link.mb.TxFramesLabel()->Caption().trimmed(), QStringLiteral("3"));
     EXPECT_EQ(EarlyAccess::SpeedCounter(link.mb), 0);

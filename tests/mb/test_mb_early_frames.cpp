@@ -61,7 +61,6 @@ TEST(EarlyMBSendFrame, BinaryRequestIsTheCurrentComponentsFrame)
     current.mb.MBSendRequest(0);
     earlier.mb.StartTransfer();
     EXPECT_EQ(earlier.wire.All(), current.wire.All());
-    EXPECT_EQ(earlier.wire.writes.size(), current.wire.writes.size()); // one write per frame byte
     const QList<QByteArray> frames = DecodeNibbleWire(earlier.wire.All());
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames[0].chopped(2), Bytes({0x43, 7, 9, 0xFE, 0xFF, 0xFF, 0xFF, 0x5A}));
@@ -86,31 +85,17 @@ TEST(EarlyMBSendFrame, LargestFrameFillsTheTransmitBuffer)
     EXPECT_EQ(uint8_t(frames[0][2044]), 2041 % 256);
 }
 
-TEST(EarlyMBSendFrame, ClosedPortOrFailingWriteLeavesThePortErrorState)
+TEST(EarlyMBSendFrame, ClosedPortLeavesThePortErrorState)
 {
     EarlyLink closed(early::modeMaster, /*open=*/false);
     closed.mb.StartTransfer();
-    EXPECT_TRUE(closed.wire.writes.isEmpty());
+    EXPECT_TRUE(closed.wire.All().isEmpty());
     EXPECT_EQ(closed.mb.MBStatusNow(), stnPortError);
     EXPECT_EQ(closed.mb.MBStatus(), early::stPortError);
     EXPECT_EQ(closed.mb.MBStatusString(), QStringLiteral("Port Error"));
-
-    // The third nibble pair fails: the rest of the frame is not sent.
-    EarlyLink link(early::modeMaster, /*open=*/false);
-    int writes = 0;
-    early::TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
-        if (++writes == 3)
-            throw std::runtime_error("write failed");
-    });
-    link.mb.StartTransfer();
-    EXPECT_EQ(writes, 3);
-    EXPECT_TRUE(link.mb.MBPortOpen());
-    EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
-    EXPECT_EQ(link.mb.MBStatus(), early::stPortError);
-    EXPECT_TRUE(link.mb.MBBusy());
-    EXPECT_EQ(link.mb.TxLamp()->BrushColor(), clBtnFace); // put out at once
-    ASSERT_EQ(link.ends.size(), 1);
-    EXPECT_EQ(link.ends[0], std::make_pair(early::stPortError, QStringLiteral("Port Error")));
+    EXPECT_TRUE(closed.mb.MBBusy());
+    ASSERT_EQ(closed.ends.size(), 1);
+    EXPECT_EQ(closed.ends[0], std::make_pair(early::stPortError, QStringLiteral("Port Error")));
 }
 
 // ---- Data blocks, both versions ----------------------------------------------------

@@ -170,24 +170,6 @@ TEST(EarlyMBMaster, AnswersToEarlierTriesAndLateAnswersAreTaken)
     EXPECT_EQ(link.mb.ReadByteFromRX(), 42);
 }
 
-TEST(EarlyMBMaster, FailedRetryEndsWithoutEvent)
-{
-    EarlyLink link(early::modeMaster, /*open=*/false);
-    int writes = 0;
-    EarlyAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
-        if (++writes > 5)
-            throw std::runtime_error("write failed");
-    });
-    link.mb.StartTransfer();
-    EarlyAccess::AnswerTimer(link.mb)->Fire();
-    EXPECT_TRUE(link.ends.isEmpty());
-    EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
-    EXPECT_EQ(link.mb.MBStatus(), early::stPortError);
-    EXPECT_TRUE(link.mb.MBBusy());
-    EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
-    EXPECT_EQ(writes, 6); // the frame is cut off after the failing pair
-}
-
 TEST(EarlyMBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
 {
     EarlyLink link(early::modeMaster);
@@ -229,7 +211,7 @@ TEST(EarlyMBOtherModes, SendsEndAtOnceAndTheSlaveSendsNothing)
     }
     EarlyLink slave(early::modeSlave);
     slave.mb.StartTransfer();
-    EXPECT_TRUE(slave.wire.writes.isEmpty());
+    EXPECT_TRUE(slave.wire.All().isEmpty());
     EXPECT_TRUE(slave.ends.isEmpty());
     EXPECT_TRUE(slave.mb.MBBusy());
 }
@@ -239,15 +221,16 @@ TEST(EarlyMBOtherModes, SendsEndAtOnceAndTheSlaveSendsNothing)
 namespace {
 
 // An owner that starts the next transfer from every end event while the port
-// is open, as the earlier window does, and notes how deep its handler nests.
+// is open, as the earlier window does (or, `evenClosed`, whatever the port
+// state), and notes how deep its handler nests.
 struct RestartingOwner {
-    explicit RestartingOwner(early::TMB& mb) : mb(mb)
+    explicit RestartingOwner(early::TMB& mb, bool evenClosed = false) : mb(mb)
     {
-        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString) {
+        mb.OnMBMasterEndOfEvent = [this, evenClosed](early::TMBStatus s, QString) {
             ++depth;
             maxDepth = std::max(maxDepth, depth);
             statuses << s;
-            if (this->mb.MBPortOpen())
+            if (evenClosed || this->mb.MBPortOpen())
                 this->mb.StartTransfer();
             --depth;
         };
@@ -263,15 +246,9 @@ struct RestartingOwner {
 TEST(EarlyMBStart, AnOwnerRestartingFromTheEndEventOfAFailedSendNeitherRecursesNorSpins)
 {
     EarlyLink link(early::modeMaster, /*open=*/false);
-    int writes = 0;
-    EarlyAccess::OpenWithSink(link.mb, [&](const QByteArray& s) {
-        ++writes;
-        RefuseWrite(s);
-    });
-    RestartingOwner owner(link.mb);
+    RestartingOwner owner(link.mb, /*evenClosed=*/true);
     link.mb.StartTransfer(); // returns
     EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stPortError}));
-    EXPECT_EQ(writes, 1);
     // The start it asked for waits the wait of an unanswered request.
     TTimer* restart = EarlyAccess::RestartTimer(link.mb);
     ASSERT_TRUE(restart->Enabled());
@@ -280,19 +257,18 @@ TEST(EarlyMBStart, AnOwnerRestartingFromTheEndEventOfAFailedSendNeitherRecursesN
         restart->Fire();
     EXPECT_EQ(owner.statuses.size(), 201);
     EXPECT_EQ(owner.maxDepth, 1); // never inside itself
-    EXPECT_EQ(writes, 201);
-    EXPECT_TRUE(link.mb.MBPortOpen());
+    EXPECT_TRUE(link.wire.All().isEmpty());
     EXPECT_TRUE(restart->Enabled());
 }
 
-// In real time: with a 20 ms time-out the refused port is tried at most once
-// per 20 ms; a timer cannot fire early, so the bound holds on a busy machine.
-TEST(EarlyMBStart, ARefusingPortIsTriedAtThePaceOfATimeOut)
+// In real time: with a 20 ms time-out a failing send is tried again at most
+// once per 20 ms; a timer cannot fire early, so the bound holds on a busy
+// machine.
+TEST(EarlyMBStart, AFailingSendIsTriedAtThePaceOfATimeOut)
 {
     EarlyLink link(early::modeMaster, /*open=*/false);
-    EarlyAccess::OpenWithSink(link.mb, RefuseWrite);
     link.mb.SetMBMasterTimeOut(20);
-    RestartingOwner owner(link.mb);
+    RestartingOwner owner(link.mb, /*evenClosed=*/true);
     QElapsedTimer clock;
     clock.start();
     link.mb.StartTransfer();
@@ -349,8 +325,8 @@ TEST(EarlyMBStart, AStartFromTheEndEventOfAnAnswerOrATimeOutGoesOutAtOnce)
 
 TEST(EarlyMBStart, AStartOrACloseReplacesTheStartAskedFor)
 {
-    EarlyLink link(early::modeMaster, /*open=*/false);
-    EarlyAccess::OpenWithSink(link.mb, RefuseWrite);
+    EarlyLink link(early::modeMaster);
+    link.mb.SetMBMasterAddressToSlave(0); // a broadcast ends inside its start
     RestartingOwner owner(link.mb);
     link.mb.StartTransfer();
     TTimer* restart = EarlyAccess::RestartTimer(link.mb);

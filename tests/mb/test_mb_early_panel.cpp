@@ -252,7 +252,7 @@ TEST(EarlyMBPanel, ControlsThroughOpeningAndClosing)
 {
     EarlyLink link(early::modeMaster, /*open=*/false);
     EarlyAccess::SecondTimer(link.mb)->Fire();
-    EarlyAccess::OpenOnSink(link.mb, link.wire);
+    EarlyAccess::OpenOnLine(link.mb, link.wire);
     EXPECT_EQ(link.portEvents, QList<bool>{true});
     EXPECT_TRUE(link.mb.MBThereWasOpenEvent());
     EXPECT_EQ(link.mb.OpenButton()->Caption(), QStringLiteral("Close"));
@@ -283,7 +283,7 @@ TEST(EarlyMBPanel, ControlsThroughOpeningAndClosing)
     EXPECT_EQ(link.portEvents.size(), 2);
 
     // Opened again, the lamp keeps the red of the close until the first result.
-    EarlyAccess::OpenOnSink(link.mb, link.wire);
+    EarlyAccess::OpenOnLine(link.mb, link.wire);
     EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
     link.mb.StartTransfer();
     EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));

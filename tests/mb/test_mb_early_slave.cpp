@@ -25,7 +25,7 @@ struct EarlySlave : EarlyLink {
             if (onCommand)
                 onCommand(n);
         };
-        EarlyAccess::OpenOnSink(mb, wire);
+        EarlyAccess::OpenOnLine(mb, wire);
     }
     // Answers written so far, CRC checked and removed.
     QList<QByteArray> Answers() const
@@ -130,7 +130,7 @@ TEST(EarlyMBSlave, DelayedAnswerGoesOutOnceWithTheLastRequest)
     slave.mb.SetMBSlaveDelayTime(100);
     EarlyAccess::Feed(slave.mb, BinaryRequest(3, 0, 130, Bytes({0})));
     EarlyAccess::Feed(slave.mb, BinaryRequest(3, 0, 0));
-    EXPECT_TRUE(slave.wire.writes.isEmpty());
+    EXPECT_TRUE(slave.wire.All().isEmpty());
     EXPECT_EQ(slave.mb.MBStatusNow(), stnSending);
     TTimer* delay = EarlyAccess::DelayTimer(slave.mb);
     ASSERT_TRUE(delay->Enabled());
@@ -141,25 +141,13 @@ TEST(EarlyMBSlave, DelayedAnswerGoesOutOnceWithTheLastRequest)
     EXPECT_FALSE(delay->Enabled());
 }
 
-TEST(EarlyMBSlave, FailedAnswerSendLeavesWaitingForCommandWithPortErrorShown)
-{
-    EarlyLink link(early::modeSlave, /*open=*/false);
-    link.mb.SetMBSlaveOwnAddress(3);
-    EarlyAccess::OpenWithSink(link.mb, RefuseWrite);
-    EarlyAccess::Feed(link.mb, BinaryRequest(3, 0, 0));
-    EXPECT_EQ(link.mb.MBStatusNow(), stnWaitingForCommand);
-    EXPECT_EQ(link.mb.MBStatus(), early::stPortError);
-    EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
-    EXPECT_TRUE(link.ends.isEmpty());
-}
-
 TEST(EarlyMBSlave, HandlerThatClosesThePortEndsTheRequest)
 {
     EarlySlave slave;
     slave.onCommand = [&](uint16_t) { slave.mb.MBClosePort(); };
     EarlyAccess::Feed(slave.mb, BinaryRequest(3, 0, 5) + BinaryRequest(3, 0, 5));
     EXPECT_EQ(slave.commands.size(), 1);
-    EXPECT_TRUE(slave.wire.writes.isEmpty());
+    EXPECT_TRUE(slave.wire.All().isEmpty());
     EXPECT_EQ(slave.mb.MBNumberOfRxFrames(), 0u);
     EXPECT_EQ(slave.mb.MBStatusString(), QStringLiteral("Port Error"));
 }

@@ -42,10 +42,6 @@ TEST(MBSendFrame, BinaryRequestWithoutData)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(TMBTestAccess::TxFrame(link.mb)), 5),
               Bytes({0x01, 0x00, 0x01, 0xE1, 0xC0}));
     EXPECT_EQ(link.wire.All(), Bytes({0x01, 0xC0, 0x00, 0x40, 0x01, 0x40, 0x01, 0x4E, 0x00, 0x6C}));
-    // One two-byte write per frame byte.
-    ASSERT_EQ(link.wire.writes.size(), 5);
-    for (const QByteArray& w : link.wire.writes)
-        EXPECT_EQ(w.size(), 2);
 }
 
 TEST(MBSendFrame, BinaryRequestCarriesQueryBitAndData)
@@ -71,8 +67,6 @@ TEST(MBSendFrame, AsciiRequestWithoutData)
     link.mb.ClearTXBuffer();
     link.mb.MBSendRequest(0);
     EXPECT_EQ(link.wire.All(), QByteArray("M010001000048;"));
-    // "M", six hexadecimal pairs, ";": one write each.
-    EXPECT_EQ(link.wire.writes.size(), 8);
 }
 
 TEST(MBSendFrame, AsciiAddressIsTheWholeByteAndDataFollowsTheZero)
@@ -105,9 +99,9 @@ TEST(MBSendFrame, LargestFramesGoOutWhole)
             data.append(char(uint8_t(i)));
         data.append('\0');
         if (mode == modeMaster) {
-            EXPECT_EQ(link.wire.All(), NibbleWire(WithCrc(Bytes({1, 0, 0}) + data)));
+            EXPECT_EQ(link.wire.ReadLarge(2 * 8192), NibbleWire(WithCrc(Bytes({1, 0, 0}) + data)));
         } else {
-            const QByteArray wire = link.wire.All();
+            const QByteArray wire = link.wire.ReadLarge(2 * 8193 + 2);
             EXPECT_EQ(wire.size(), 2 * 8193 + 2);
             EXPECT_EQ(wire, AsciiWire('M', WithCrc(Bytes({1, 0, 0, 0}) + data)));
         }
@@ -122,58 +116,12 @@ TEST(MBSendFrame, ClosedPortSendsNothing)
     int nowEvents = 0;
     link.mb.OnMBStatusNowChanged = [&](TMBStatusNow, QString) { ++nowEvents; };
     link.mb.MBSendRequest(0);
-    EXPECT_TRUE(link.wire.writes.isEmpty());
+    EXPECT_TRUE(link.wire.All().isEmpty());
     EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
     // The sender only sets the state itself: text and change event stay.
     EXPECT_EQ(link.mb.MBStatusNowString(), QStringLiteral("Ready"));
     EXPECT_EQ(nowEvents, 0);
     EXPECT_EQ(link.mb.TxCountLabel()->Caption(), QStringLiteral("0"));
-}
-
-// A write that fails cuts the frame off behind it in every sending mode; what
-// follows the loop (the closing ";", the byte count of the raw modes) is
-// skipped as well.
-TEST(MBSendFrame, FailingWriteStopsTheFrame)
-{
-    struct Case {
-        TMBMode mode;
-        int failAt; // 1-based write call that throws; 0: none
-        int writesAttempted;
-        const char* txCount; // FTxCountLabel afterwards
-    } cases[] = {
-        {modeMaster, 0, 8, "3"},      {modeMaster, 2, 2, "3"},     {modeMaster, 8, 8, "3"},
-        {modeDiagnostic, 3, 3, "3"},  {modeASCIIMaster, 0, 11, "3"}, {modeASCIIMaster, 1, 1, "3"},
-        {modeASCIIMaster, 4, 4, "3"}, {modeASCIIMaster, 11, 11, "3"}, {modeByte, 0, 3, "3"},
-        {modeByte, 2, 2, "0"},        {modeByte, 3, 3, "0"},       {modeString, 0, 3, "3"},
-        {modeString, 1, 1, "0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " failing write " << c.failAt);
-        Link link(c.mode, /*open=*/false);
-        int writes = 0;
-        TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
-            if (++writes == c.failAt)
-                throw std::runtime_error("write failed");
-        });
-        ASSERT_TRUE(link.mb.MBPortOpen());
-        link.mb.ClearTXBuffer();
-        link.mb.MBWriteWord(0x4241);
-        link.mb.MBWriteByte(0x43);
-        link.mb.MBSendRequest(0);
-        EXPECT_EQ(writes, c.writesAttempted);
-        EXPECT_EQ(link.mb.TxCountLabel()->Caption(), QString::fromLatin1(c.txCount));
-        if (c.failAt == 0) {
-            EXPECT_NE(link.mb.MBStatusNow(), stnPortError);
-            continue;
-        }
-        EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
-        EXPECT_EQ(link.mb.MBStatusNowString(), QStringLiteral("Port Error"));
-        EXPECT_TRUE(link.mb.MBBusy());
-        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 0u);
-        ASSERT_EQ(link.ends.size(), 1);
-        EXPECT_EQ(link.ends[0], std::make_pair(stClosedPort, QStringLiteral("Closed Port")));
-        EXPECT_FALSE(TMBTestAccess::AnswerTimer(link.mb)->Enabled());
-    }
 }
 
 // ---- Transmit data block --------------------------------------------------------

@@ -110,8 +110,7 @@ TEST(MBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         link.mb.SetMBSlaveOwnAddress(3);
         link.mb.SetMBSlaveID(1);
         link.mb.OnMBSlaveReceivedCommand = [&](uint8_t, bool, uint16_t) { link.mb.MBWriteWord(7); };
-        int64_t written = 0;
-        TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray& s) { written += s.size(); });
+        TMBTestAccess::OpenOnLine(link.mb, link.wire);
         link.mb.MBSendRequest(0);
         const int overhead = (mode == modeASCIIMaster || mode == modeASCIISlave) ? 6 : 5;
 
@@ -132,7 +131,7 @@ TEST(MBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         EXPECT_GE(accepted, stream.intactFrames);
         EXPECT_GT(stream.intactFrames, 1000);
         if (mode == modeSlave || mode == modeASCIISlave)
-            EXPECT_GT(written, 0);
+            EXPECT_FALSE(link.wire.All().isEmpty());
         // After the noise the receiver still takes a frame.
         link.mb.SetMBMBRXDataBufferIndex(kSentinel);
         TMBTestAccess::Feed(link.mb, AcceptedFrame(rng, mode));
@@ -207,8 +206,7 @@ TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         link.mb.SetMBSlaveOwnAddress(3);
         link.mb.SetMBSlaveID(1);
         link.mb.OnMBSlaveReceivedCommand = [&](uint8_t, bool, uint16_t) { link.mb.WriteWordToTX(7); };
-        int64_t written = 0;
-        early::TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray& s) { written += s.size(); });
+        early::TMBTestAccess::OpenOnLine(link.mb, link.wire);
         link.mb.StartTransfer();
 
         const Stream stream = MakeStream(rng, sameFrames, 4000);
@@ -228,7 +226,7 @@ TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         EXPECT_GE(accepted, stream.intactFrames);
         EXPECT_GT(stream.intactFrames, 1000);
         if (mode == early::modeSlave)
-            EXPECT_GT(written, 0);
+            EXPECT_FALSE(link.wire.All().isEmpty());
     }
 }
 

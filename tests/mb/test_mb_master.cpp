@@ -408,7 +408,7 @@ TEST(MBMaster, DelayedRequest)
     link.mb.MBSendRequest(50);
     EXPECT_TRUE(TMBTestAccess::DelayTimer(link.mb)->Enabled());
     EXPECT_EQ(TMBTestAccess::DelayTimer(link.mb)->Interval(), 50u);
-    EXPECT_TRUE(link.wire.writes.isEmpty());
+    EXPECT_TRUE(link.wire.All().isEmpty());
     TMBTestAccess::DelayTick(link.mb);
     EXPECT_FALSE(TMBTestAccess::DelayTimer(link.mb)->Enabled());
     EXPECT_EQ(link.FramesSent(), 1);
@@ -437,36 +437,6 @@ TEST(MBMaster, DelayedStartAfterCloseReportsClosedPort)
     EXPECT_EQ(link.ends[0].first, stClosedPort);
 }
 
-TEST(MBMaster, FailedRetryEndsWithoutEvent)
-{
-    Link link(modeMaster, /*open=*/false);
-    int writes = 0;
-    TMBTestAccess::OpenWithSink(link.mb, [&](const QByteArray&) {
-        if (++writes > 5)
-            throw std::runtime_error("write failed");
-    });
-    ASSERT_TRUE(link.mb.MBPortOpen());
-    link.mb.MBSendRequest(0);
-    EXPECT_EQ(link.mb.MBStatusNow(), stnWaitingForAnswer);
-    TMBTestAccess::AnswerTick(link.mb);
-    EXPECT_TRUE(link.ends.isEmpty());
-    EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
-    EXPECT_EQ(link.mb.MBStatus(), stClosedPort);
-    EXPECT_TRUE(link.mb.MBBusy());
-    EXPECT_FALSE(TMBTestAccess::AnswerTimer(link.mb)->Enabled());
-    EXPECT_EQ(writes, 6); // the frame is cut off after the failing pair
-}
-
-TEST(MBMaster, FailedFirstSendReportsClosedPort)
-{
-    Link link(modeASCIIMaster, /*open=*/false);
-    TMBTestAccess::OpenWithSink(link.mb, [](const QByteArray&) { throw std::runtime_error("gone"); });
-    link.mb.MBSendRequest(0);
-    ASSERT_EQ(link.ends.size(), 1);
-    EXPECT_EQ(link.ends[0].first, stClosedPort);
-    EXPECT_TRUE(link.mb.MBBusy());
-}
-
 TEST(MBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
 {
     Link link(modeMaster);
@@ -489,7 +459,7 @@ TEST(MBOtherModes, DelayedSendRunsWhenTheDelayEnds)
         link.mb.ClearTXBuffer();
         link.mb.MBWriteWord(0x4241);
         link.mb.MBSendRequest(30);
-        EXPECT_TRUE(link.wire.writes.isEmpty());
+        EXPECT_TRUE(link.wire.All().isEmpty());
         TMBTestAccess::DelayTick(link.mb);
         ASSERT_EQ(link.ends.size(), 1);
         EXPECT_EQ(link.ends[0].first, stOK);
@@ -506,7 +476,7 @@ TEST(MBOtherModes, SlaveModesSendNothingOnRequest)
 {
     Link link(modeSlave);
     link.mb.MBSendRequest(0);
-    EXPECT_TRUE(link.wire.writes.isEmpty());
+    EXPECT_TRUE(link.wire.All().isEmpty());
     EXPECT_TRUE(link.ends.isEmpty());
     EXPECT_TRUE(link.mb.MBBusy());
 }

@@ -257,7 +257,7 @@ TEST(MBPanel, ControlsSwapWhenOpening)
     EXPECT_FALSE(link.mb.OpenButton()->isEnabled());
     EXPECT_EQ(link.mb.PortList()->Count(), 0);
 
-    TMBTestAccess::OpenOnSink(link.mb, link.wire);
+    TMBTestAccess::OpenOnLine(link.mb, link.wire);
     EXPECT_TRUE(link.mb.PortList()->isHidden());
     EXPECT_FALSE(link.mb.OpenPanel()->isHidden());
     EXPECT_TRUE(link.mb.BaudCombo()->isHidden());

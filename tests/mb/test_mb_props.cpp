@@ -207,7 +207,7 @@ TEST(MBProps, BusyEventOnlyOnChange)
     mb.SetMBMode(modeMaster); // busy stays True (closed)
     EXPECT_TRUE(seen.isEmpty());
     TMBTestAccess::Wire wire;
-    TMBTestAccess::OpenOnSink(mb, wire);
+    TMBTestAccess::OpenOnLine(mb, wire);
     EXPECT_EQ(seen, QList<bool>{false});
 }
 
@@ -281,7 +281,7 @@ TEST(MBProps, DestroyingWhileOpenRaisesNoEvent)
         mb.SetMBMode(modeMaster);
         mb.OnMBMasterEndOfEvent = [&](TMBStatus, QString) { ++events; };
         mb.OnMBPortOpenedOrClosed = [&](bool) { ++events; };
-        TMBTestAccess::OpenOnSink(mb, wire);
+        TMBTestAccess::OpenOnLine(mb, wire);
         ASSERT_TRUE(mb.MBPortOpen());
         events = 0;
         mb.MBSendRequest(0); // a transaction is running

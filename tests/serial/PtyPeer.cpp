@@ -41,6 +41,7 @@ PtyPeer::PtyPeer()
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     fcntl(master, F_SETFD, FD_CLOEXEC);
     fcntl(slave, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
     master_ = master;
     ownSlave_ = slave;
     slavePath_ = name;
@@ -103,6 +104,28 @@ QByteArray PtyPeer::ReadSome(int timeoutMs)
         else
             break;
     }
+    return out;
+}
+
+QByteArray PtyPeer::ReadWritten(int timeoutMs)
+{
+    static const QByteArray kMarker("\xFF\xFE<end of what was written>\xFE\xFF");
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    QByteArray out;
+    qsizetype markerSent = 0;
+    qsizetype at = -1;
+    while (RemainingMs(deadline) > 0) {
+        if (markerSent < kMarker.size()) {
+            const ssize_t n = ::write(ownSlave_, kMarker.constData() + markerSent, size_t(kMarker.size() - markerSent));
+            if (n > 0)
+                markerSent += n;
+        }
+        out += ReadSome(std::min(RemainingMs(deadline), 50));
+        if (markerSent == kMarker.size() && (at = out.indexOf(kMarker)) >= 0)
+            break;
+    }
+    if (at >= 0)
+        out.remove(at, kMarker.size());
     return out;
 }
 

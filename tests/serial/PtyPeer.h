@@ -29,6 +29,12 @@ public:
     QByteArray ReadUntilQuiet(int quietMs, int timeoutMs = 5000);
     // Waits up to `timeoutMs` for at least one byte; returns all bytes readable then.
     QByteArray ReadSome(int timeoutMs);
+    // Everything written to the slave side so far and not read yet, however
+    // the line split it: the peer writes a marker through its own slave
+    // descriptor behind it and reads up to the marker (the marker itself is
+    // left out). Exact for output the line took at once (about 16 KiB fit);
+    // what a writer kept back and writes later may come after the marker.
+    QByteArray ReadWritten(int timeoutMs = 10000);
 
     // Closes the master: the device vanishes for whoever has the slave open.
     void HangUp();
