@@ -31,6 +31,9 @@ constexpr uint32_t EV_ERR = 0x0080;
 // Line settings applied when the port is first opened.
 constexpr uint32_t kFirstRate = 9600;
 
+// One read takes everything the driver holds: its input buffer is smaller.
+constexpr qsizetype kReadChunk = 16384;
+
 } // namespace
 
 // The port thread of an open port. It owns the port from construction to
@@ -95,8 +98,13 @@ public:
         FComHandle.Close();
     }
 
-    // Reads up to count bytes; returns the number really read.
-    uint32_t ReadBytes(char* buffer, uint32_t count) { return uint32_t(FComHandle.Read(buffer, count)); }
+    // Reads what the input queue holds, in one read.
+    QByteArray ReadBytes()
+    {
+        QByteArray s(kReadChunk, Qt::Uninitialized);
+        s.truncate(qsizetype(FComHandle.Read(s.data(), size_t(s.size()))));
+        return s;
+    }
 
     // Writes after every earlier write; what the driver does not take now
     // goes out as the line drains. Returns the number of bytes accepted.
@@ -106,12 +114,15 @@ public:
         return count;
     }
 
-    std::function<void(uint32_t)> FOnDataAvailable;
+    // Called on the user-interface thread with the bytes an event brought
+    // (none when the input queue was empty).
+    std::function<void(const QByteArray&)> FOnDataAvailable;
 
 private:
-    // Runs on the user-interface thread for each event of the port. The data
-    // callback may close the port and delete this object, so nothing of it is
-    // touched after the callback.
+    // Runs on the user-interface thread for each hand-over of the port thread,
+    // which gathers whatever came in while it waited. The data callback may
+    // close the port and delete this object, so nothing of it is touched after
+    // the callback.
     size_t DispatchCommEvent(unsigned events)
     {
         FEventMask = 0;
@@ -120,13 +131,13 @@ private:
         if (events & (mbserial::kPortHangUp | mbserial::kPortError))
             FEventMask |= EV_ERR;
         FComErrors = FComHandle.TakeLineErrors();
-        const uint32_t count = FComHandle.BytesAvailable();
         if (!(FEventMask & EV_RXCHAR))
             return 0;
         FEventMask &= ~EV_RXCHAR;
-        if (const std::function<void(uint32_t)> callback = FOnDataAvailable)
-            callback(count);
-        return count;
+        const QByteArray received = ReadBytes();
+        if (const std::function<void(const QByteArray&)> callback = FOnDataAvailable)
+            callback(received);
+        return size_t(received.size());
     }
 
     mbserial::SerialPort FComHandle;
@@ -155,7 +166,7 @@ void TMBComm::Open(const QString& port, int32_t rate, uint8_t byteSize, uint8_t 
         thread.reset();
         throw EComError((QStringLiteral("TMB : cannot open ") + port + QChar(13) + reason).toStdString());
     }
-    thread->FOnDataAvailable = [this](uint32_t count) { DoDataAvailable(count); };
+    thread->FOnDataAvailable = [this](const QByteArray& received) { DoDataAvailable(received); };
     thread->SetCommParams(rate, byteSize, parity, stopBits);
     // The driver's queue sizes (WinQSizeIn, WinQSizeOut) are fixed on this
     // system; output that does not fit is kept by the port thread.
@@ -178,15 +189,10 @@ void TMBComm::Close()
     delete thread;
 }
 
-void TMBComm::DoDataAvailable(uint32_t count)
+void TMBComm::DoDataAvailable(const QByteArray& received)
 {
-    QByteArray s(qsizetype(count), '\0');
-    uint32_t got = 0;
-    if (FCommThread && count > 0)
-        got = FCommThread->ReadBytes(s.data(), count);
-    s.truncate(qsizetype(got));
     if (FCommActive && OnDataAvailable)
-        OnDataAvailable(s);
+        OnDataAvailable(received);
 }
 
 void TMBComm::Write(QByteArrayView s)

@@ -58,9 +58,8 @@ public:
     std::function<void(const QByteArray&)> OnDataAvailable;
 
 private:
-    // Reads the count bytes an event reported and hands them on, if the port
-    // is still open.
-    void DoDataAvailable(uint32_t count);
+    // Hands the bytes an event brought on, if the port is still open.
+    void DoDataAvailable(const QByteArray& received);
 
     TCommThread* FCommThread = nullptr;
     bool FCommActive = false;

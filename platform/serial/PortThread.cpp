@@ -91,8 +91,10 @@ struct PortThread::Core : std::enable_shared_from_this<Core> {
     std::vector<uint8_t> out;
     size_t outHead = 0;
 
-    // Runs the posted hand-over. `lk` holds `m`; it is released while the handler runs.
-    void ServeLocked(std::unique_lock<std::mutex>& lk)
+    // Runs the posted hand-over. `lk` holds `m` on entry; it is released for
+    // the handler and stays released on return, so that the port thread, woken
+    // at the end, does not find the lock still taken.
+    void ServeUnlocking(std::unique_lock<std::mutex>& lk)
     {
         posted = false;
         const unsigned ev = events;
@@ -107,6 +109,7 @@ struct PortThread::Core : std::enable_shared_from_this<Core> {
                 lk.lock();
                 c.consumed = result;
                 c.done = true;
+                lk.unlock();
                 c.cv.notify_all();
             }
         } finish{*this, lk};
@@ -121,7 +124,7 @@ struct PortThread::Core : std::enable_shared_from_this<Core> {
         Drain(readyFd);
         std::unique_lock<std::mutex> lk(m);
         if (posted)
-            ServeLocked(lk);
+            ServeUnlocking(lk);
     }
 };
 
@@ -191,10 +194,12 @@ void PortThread::StopAndJoin()
     {
         std::unique_lock<std::mutex> lk(c.m);
         while (!c.finished) {
-            if (c.posted)
-                c.ServeLocked(lk);
-            else
+            if (c.posted) {
+                c.ServeUnlocking(lk);
+                lk.lock();
+            } else {
                 c.cv.wait(lk);
+            }
         }
     }
     // A handler served above may have stopped and joined the thread already.

@@ -196,6 +196,7 @@ bool SerialPort::Open(const std::string& path)
     path_ = path;
     lastError_ = 0;
     haveIcount_ = false;
+    noIcount_ = false;
     TakeLineErrors();  // start counting from now
     return true;
 }
@@ -311,11 +312,14 @@ uint32_t SerialPort::ModemStatus(bool* hasLines) const
 
 uint32_t SerialPort::TakeLineErrors()
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || noIcount_)
         return 0;
     struct serial_icounter_struct ic {};
-    if (ioctl(fd_, TIOCGICOUNT, &ic) != 0)
-        return 0;  // no counters (pseudo-terminal)
+    if (ioctl(fd_, TIOCGICOUNT, &ic) != 0) {
+        // A device that keeps no counters (a pseudo-terminal) is not asked again.
+        noIcount_ = errno == ENOTTY || errno == EINVAL;
+        return 0;
+    }
     uint32_t errors = 0;
     if (haveIcount_) {
         if (uint32_t(ic.buf_overrun) != icountBufOverrun_) errors |= kRxOverflow;

@@ -96,6 +96,7 @@ private:
     int lastError_ = 0;
     uint32_t icountFrame_ = 0, icountOverrun_ = 0, icountParity_ = 0, icountBrk_ = 0, icountBufOverrun_ = 0;
     bool haveIcount_ = false;
+    bool noIcount_ = false;  // the device keeps no error counters
 };
 
 // Standard termios speed constant for `rate`, or 0 when the rate has none.
