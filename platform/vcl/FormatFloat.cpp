@@ -1,10 +1,14 @@
 #include "FormatFloat.h"
 
 #include <QLocale>
-#include <cmath>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,40 +24,52 @@ std::optional<QChar>& SeparatorOverride()
 // The decimal digits of |value| as the user would write the number: the
 // shortest decimal text that reads back as the same value (1.15, not the
 // 1.149999... that the binary value holds), rounded to `places` decimals,
-// halves away from zero. Returns the integer digits (no leading zeros, ""
-// for zero) and exactly `places` decimal digits.
-template <typename Real>
-void RoundedDigits(Real value, int places, std::string& intDigits, std::string& fracDigits)
-{
-    // The shortest fixed form of a double has at most 309 integer digits and
-    // 1074 decimals; to_chars writes it without regard to any locale.
-    std::string buf(1500, '\0');
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed);
-    buf.resize(std::size_t(res.ptr - buf.data()));
-    const std::size_t dot = buf.find('.');
-    const std::string ip = buf.substr(0, dot);
-    std::string fp = dot == std::string::npos ? std::string() : buf.substr(dot + 1);
-    if (fp.size() <= std::size_t(places))
-        fp.append(std::size_t(places) + 1 - fp.size(), '0');
+// halves away from zero.
+class TRoundedDigits {
+public:
+    template <typename Real>
+    TRoundedDigits(Real value, int places)
+    {
+        // The shortest fixed form of a double has at most 309 integer digits
+        // and 1074 decimals; to_chars writes it without regard to any locale.
+        char text[1500];
+        const auto res = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+        const std::string_view written(text, std::size_t(res.ptr - text));
+        const std::size_t dot = written.find('.');
+        const std::string_view ip = written.substr(0, dot);
+        const std::string_view fp = dot == std::string_view::npos ? std::string_view() : written.substr(dot + 1);
 
-    std::string digits = ip + fp.substr(0, std::size_t(places));
-    const bool up = fp[std::size_t(places)] >= '5';
-    if (up) {
-        int i = int(digits.size()) - 1;
-        while (i >= 0 && digits[std::size_t(i)] == '9') {
-            digits[std::size_t(i)] = '0';
-            --i;
+        // One place in front for a carry, then the integer digits and the
+        // first `places` decimals (zeros where the text has none).
+        char* d = FDigits.data();
+        *d++ = '0';
+        d = std::copy(ip.begin(), ip.end(), d);
+        for (int k = 0; k < places; ++k)
+            *d++ = std::size_t(k) < fp.size() ? fp[std::size_t(k)] : '0';
+        const std::size_t total = std::size_t(d - FDigits.data());
+        if (std::size_t(places) < fp.size() && fp[std::size_t(places)] >= '5') {
+            std::size_t i = total - 1;
+            while (FDigits[i] == '9')
+                FDigits[i--] = '0';
+            ++FDigits[i];
         }
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[std::size_t(i)];
+        // Integer digits without leading zeros ("" for zero).
+        const std::size_t intEnd = total - std::size_t(places);
+        std::size_t first = 0;
+        while (first < intEnd && FDigits[first] == '0')
+            ++first;
+        FInt = std::string_view(FDigits.data() + first, intEnd - first);
+        FFrac = std::string_view(FDigits.data() + intEnd, std::size_t(places));
     }
-    intDigits = digits.substr(0, digits.size() - std::size_t(places));
-    fracDigits = digits.substr(digits.size() - std::size_t(places));
-    const std::size_t nz = intDigits.find_first_not_of('0');
-    intDigits = nz == std::string::npos ? std::string() : intDigits.substr(nz);
-}
+
+    // The integer digits (none for zero) and exactly `places` decimals.
+    std::string_view Int() const { return FInt; }
+    std::string_view Frac() const { return FFrac; }
+
+private:
+    std::array<char, 1 + 1500 + 1000> FDigits;
+    std::string_view FInt, FFrac;
+};
 
 } // namespace
 
@@ -94,9 +110,9 @@ QString FormatReal(const QString& pattern, Real value)
     }
 
     // Digit places before and after the (first) decimal point.
-    const int dot = int(pattern.indexOf(QChar('.')));
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const qsizetype dot = pattern.indexOf(QChar('.'));
+    const QStringView intPart = dot < 0 ? QStringView(pattern) : QStringView(pattern).left(dot);
+    const QStringView fracPart = dot < 0 ? QStringView() : QStringView(pattern).mid(dot + 1);
     int intPlaces = 0, places = 0;
     for (QChar c : intPart)
         if (IsDigitPlace(c))
@@ -107,13 +123,14 @@ QString FormatReal(const QString& pattern, Real value)
     if (places > 1000)
         places = 1000; // beyond any double's decimals
 
-    std::string intDigits, fracDigits;
-    RoundedDigits(value, places, intDigits, fracDigits);
-    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
+    const TRoundedDigits digits(value, places);
+    const std::string_view intDigits = digits.Int();
+    const std::string_view fracDigits = digits.Frac();
+    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
 
-    QString out;
+    QVarLengthArray<QChar, 64> out;
     if (value < 0 && !zero)
-        out += QChar('-');
+        out.append(QChar('-'));
 
     // Integer part: right-align the digits to the digit places; surplus
     // digits go to the first place.
@@ -121,29 +138,28 @@ QString FormatReal(const QString& pattern, Real value)
     int place = 0; // index of the digit place, 0 = leftmost
     for (QChar c : intPart) {
         if (!IsDigitPlace(c)) {
-            out += c;
+            out.append(c);
             continue;
         }
         const int fromRight = intPlaces - 1 - place; // 0 = units place
         if (place == 0 && nd > intPlaces) {
-            out += QString::fromLatin1(intDigits.data(), nd - intPlaces + 1);
+            for (int i = 0; i <= nd - intPlaces; ++i)
+                out.append(QChar(intDigits[std::size_t(i)]));
         } else if (fromRight < nd) {
-            out += QChar(intDigits[std::size_t(nd - 1 - fromRight)]);
+            out.append(QChar(intDigits[std::size_t(nd - 1 - fromRight)]));
         } else if (c == '0') {
-            out += QChar('0');
+            out.append(QChar('0'));
         }
         ++place;
     }
 
     if (intPlaces == 0)
-        out += QString::fromLatin1(intDigits.data(), nd);
+        for (char d : intDigits)
+            out.append(QChar(d));
 
-    if (dot < 0)
-        return out;
-
-    // Decimal part: "#" places print only up to the last significant digit.
-    int lastSignificant = -1; // last decimal place that must print
-    {
+    if (dot >= 0) {
+        // Decimal part: "#" places print only up to the last significant digit.
+        int lastSignificant = -1; // last decimal place that must print
         int k = 0;
         for (QChar c : fracPart) {
             if (IsDigitPlace(c)) {
@@ -152,22 +168,20 @@ QString FormatReal(const QString& pattern, Real value)
                 ++k;
             }
         }
-    }
-    QString frac;
-    int k = 0;
-    for (QChar c : fracPart) {
-        if (IsDigitPlace(c)) {
-            if (k <= lastSignificant && k < places)
-                frac += QChar(fracDigits[std::size_t(k)]);
-            ++k;
-        } else {
-            frac += c;
+        if (lastSignificant >= 0)
+            out.append(DecimalSeparator());
+        k = 0;
+        for (QChar c : fracPart) {
+            if (IsDigitPlace(c)) {
+                if (k <= lastSignificant && k < places)
+                    out.append(QChar(fracDigits[std::size_t(k)]));
+                ++k;
+            } else {
+                out.append(c);
+            }
         }
     }
-    if (lastSignificant >= 0)
-        out += DecimalSeparator();
-    out += frac;
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 } // namespace
