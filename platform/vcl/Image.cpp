@@ -56,13 +56,22 @@ void TImage::Rectangle(int x1, int y1, int x2, int y2, TColor pen, TColor brush)
         return;
     const QColor p = ToQColor(pen);
     const QColor b = ToQColor(brush);
-    for (int y = y1; y < y2; ++y)
-        for (int x = x1; x < x2; ++x) {
-            if (!FPicture.valid(x, y))
-                continue;
+    const QRect area = QRect(x1, y1, x2 - x1, y2 - y1).intersected(FPicture.rect());
+    // 32-bit pictures take the opaque colours' words directly, row by row.
+    const QImage::Format f = FPicture.format();
+    const bool words = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+                       f == QImage::Format_ARGB32_Premultiplied;
+    const QRgb penWord = p.rgba(), brushWord = b.rgba();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = words ? reinterpret_cast<QRgb*>(FPicture.scanLine(y)) : nullptr;
+        for (int x = area.left(); x <= area.right(); ++x) {
             const bool edge = x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1;
-            FPicture.setPixelColor(x, y, edge ? p : b);
+            if (line)
+                line[x] = edge ? penWord : brushWord;
+            else
+                FPicture.setPixelColor(x, y, edge ? p : b);
         }
+    }
 }
 
 void TImage::Line(int x1, int y1, int x2, int y2, TColor pen)
