@@ -660,7 +660,6 @@ int main(int argc, char** argv)
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr)
         setenv("XDG_RUNTIME_DIR", scratch, 1);  // private (0700); spares Qt's warning
     b.port = b.dir + "/ttyQM";
-    setenv("MB_EXTRA_PORTS", b.port.c_str(), 1);
 
     qm4870sim::Simulator::Options so;
     so.linkPath = b.port;

@@ -101,12 +101,18 @@ int Fail(const char* what)
     return 1;
 }
 
-// The main window as the program's start creates it, with its settings file in dir.
+// The main window as the program's start creates it, with its settings file in
+// dir. Its port list searches only `port` (none when empty), never this
+// machine's serial ports.
 struct Window {
-    explicit Window(const QString& dir)
+    Window(const QString& dir, const QString& port)
     {
         SetExecutablePath(QDir(dir).filePath(QStringLiteral("QM4870V_D")));
         form = std::make_unique<TForm_Main>();
+        mbserial::PortSearch search;
+        if (!port.isEmpty())
+            search.extraPaths = {port.toStdString()};
+        form->MB1->SetPortSearch(search); // before its first tick probes
         dialog = std::make_unique<TForm_DUTHiba>(form.get());
         form->SetFirmwareDialog(dialog.get());
         form->show();
@@ -153,7 +159,7 @@ int RunStartup(const Options& o)
         empty->show();
         empty->activateWindow();
     } else {
-        window = std::make_unique<Window>(o.dir);
+        window = std::make_unique<Window>(o.dir, QString());
     }
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -234,7 +240,7 @@ void WriteSettingsNaming(const QString& dir, const QString& port)
 int RunPoll(const Options& o)
 {
     WriteSettingsNaming(o.dir, o.port);
-    Window w(o.dir);
+    Window w(o.dir, o.port);
     TMB* link = w.form->MB1;
     if (!QTest::qWaitFor([&] { return link->PortList()->Count() > 0; }, 15000))
         return Fail("the link panel listed no port");
