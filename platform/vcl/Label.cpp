@@ -7,7 +7,10 @@
 #include <QPaintEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QStringList>
+#include <algorithm>
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent)
 {
@@ -154,6 +157,8 @@ void TLabel::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     if (!FTransparent && !FParentColor) {
+        if (PaintPicture(p))
+            return;
         p.fillRect(rect(), ToQColor(FColor));
     } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         if (ParentBackgroundAlone(this)) {
@@ -165,6 +170,11 @@ void TLabel::paintEvent(QPaintEvent* e)
             update();
         }
     }
+    PaintCaption(p);
+}
+
+void TLabel::PaintCaption(QPainter& p) const
+{
     if (FCaption.isEmpty())
         return;
     int flags = Qt::AlignTop | Qt::TextExpandTabs;
@@ -176,4 +186,57 @@ void TLabel::paintEvent(QPaintEvent* e)
     p.setFont(font());
     p.setPen(ToQColor(FFontColor));
     p.drawText(rect(), flags, FCaption);
+}
+
+// A label in its own colour shows the same pixels whenever it shows the same
+// caption in the same colours, font and size: on the screen (the window's
+// backing store) they are painted once into a picture of the screen's pixel
+// format and resolution and then copied. A lamp that goes on and off keeps
+// both of its pictures. Other targets (a grab, a print) are painted directly.
+bool TLabel::PaintPicture(QPainter& p)
+{
+    QBackingStore* store = window()->backingStore();
+    QPaintEngine* engine = p.paintEngine();
+    if (!store || !engine || engine->type() != QPaintEngine::Raster || engine->paintDevice() != store->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image || devicePixelRatio() != 1)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(engine->paintDevice())->format();
+    TPicture key;
+    key.caption = FCaption;
+    key.color = ToQColor(FColor).rgba();
+    key.fontColor = ToQColor(FFontColor).rgba();
+    key.alignment = FAlignment;
+    key.font = font();
+    key.size = size();
+    key.format = format;
+    key.dpiX = logicalDpiX();
+    key.dpiY = logicalDpiY();
+    const auto same = [&key](const TPicture& c) {
+        return !c.image.isNull() && c.caption == key.caption && c.color == key.color &&
+               c.fontColor == key.fontColor && c.alignment == key.alignment && c.size == key.size &&
+               c.format == key.format && c.dpiX == key.dpiX && c.dpiY == key.dpiY && c.font == key.font;
+    };
+    auto it = std::find_if(FPictures.begin(), FPictures.end(), same);
+    if (it == FPictures.end()) {
+        key.image = QImage(size(), format);
+        if (key.image.isNull())
+            return false;
+        // The font takes its pixel size from the resolution of what it is
+        // painted on: the picture has the screen's.
+        key.image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
+        key.image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
+        if (key.image.logicalDpiX() != key.dpiX || key.image.logicalDpiY() != key.dpiY)
+            return false;
+        {
+            QPainter picture(&key.image);
+            picture.fillRect(rect(), ToQColor(FColor));
+            PaintCaption(picture);
+        }
+        // The older picture goes.
+        FPictures[1] = std::move(FPictures[0]);
+        FPictures[0] = std::move(key);
+        it = FPictures.begin();
+    }
+    p.drawImage(0, 0, it->image);
+    return true;
 }

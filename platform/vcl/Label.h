@@ -15,8 +15,12 @@
 #include "Colors.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <array>
+
+class QPainter;
 
 enum TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
@@ -76,6 +80,23 @@ private:
     void Changed();
     // Tells Qt whether the label paints every pixel of its rectangle.
     void UpdateOpacity();
+    void PaintCaption(QPainter& p) const;
+    // A label in its own colour: copies the picture of what it shows now,
+    // painted once. False where no picture serves (another kind of screen).
+    bool PaintPicture(QPainter& p);
+
+    // What a label in its own colour showed, and its picture.
+    struct TPicture {
+        QString caption;
+        QRgb color = 0;
+        QRgb fontColor = 0;
+        TAlignment alignment = taLeftJustify;
+        QFont font;
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        int dpiX = 0, dpiY = 0;
+        QImage image;
+    };
 
     QString FCaption;
     bool FTransparent = false;
@@ -84,4 +105,5 @@ private:
     TColor FFontColor = clWindowText;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
+    std::array<TPicture, 2> FPictures; // the newest first
 };

@@ -1,6 +1,7 @@
 // What a change repaints: only the controls whose text or colour changed, and
 // the picture on the screen is then the same as a complete repaint of the
-// window would give. First the controls on their own, then the main window
+// window would give (a repaint into an image of its own, which paints every
+// control directly and copies no label's stored picture). First the controls on their own, then the main window
 // polling the simulated instrument.
 #include "LinkFixture.h"
 #include "SimInstrument.h"
@@ -160,6 +161,9 @@ TEST_F(ControlRepaint, AChangedLabelRepaintsAloneAndTheScreenMatchesAFullRepaint
     const std::vector<Step> steps = {
         {"lamp lit", [&] { lamp->SetColor(0x7CF9); }, {lamp}},
         {"lamp out", [&] { lamp->SetColor(clBtnFace); }, {lamp}},
+        // From here on the lamp's two looks are copied from their pictures.
+        {"lamp lit again", [&] { lamp->SetColor(0x7CF9); }, {lamp}},
+        {"lamp out again", [&] { lamp->SetColor(clBtnFace); }, {lamp}},
         {"counter over the frame", [&] { counter->SetCaption(QStringLiteral("1 F")); }, {counter}},
         {"transparent label", [&] { text->SetCaption(QStringLiteral("Other")); }, {text}},
         {"label in a panel", [&] { inPanel->SetCaption(QStringLiteral("Panel TEXT")); }, {inPanel}},
