@@ -36,7 +36,8 @@
 // after the frame's sending time (plus MBMasterTimeOut when the send failed,
 // so a port that refuses output is tried at the pace of an unanswered
 // request). Every other end event (an answer, a time-out) lets the owner
-// start at once, from inside the handler.
+// start at once, from inside the handler, except the end event of a close:
+// a start asked for there is dropped, as closing ends the cycle.
 //
 // Everything runs on the user-interface thread; the port thread only waits
 // for serial events and hands them over synchronously.
@@ -54,6 +55,7 @@
 #include "GroupBox.h"
 #include "MBComm.h"
 #include "MBCommon.h"
+#include "MBDeferredStart.h"
 #include "MBLink.h"
 #include "Shape.h"
 
@@ -332,7 +334,6 @@ private:
     // The end event that StartTransfer raises itself; a start asked for from
     // inside it runs once StartTransfer has returned.
     void EndStartedTransfer();
-    void RestartTimerTick();
     // The first send of a transfer. A port that fails ends the transfer:
     // busy, stPortError and the end event; then false.
     bool SendFirstFrame();
@@ -460,8 +461,7 @@ private:
     bool FReceivingFromOpenPort = false;
 
     // Starts asked for from inside the end event of a start.
-    int FStartEndDepth = 0;
-    bool FStartAsked = false;
+    TMBDeferredStart FStart{this, [this] { StartTransfer(); }};
 
     // Panel state.
     uint16_t FSpeedCounter = 0;
@@ -495,7 +495,6 @@ private:
     TTimer* FAnswerTimer = nullptr;
     TTimer* FDelayTimer = nullptr;
     TTimer* FSecondTimer = nullptr;
-    TTimer* FRestartTimer = nullptr; // a start asked for from inside the end event of a start
 };
 
 } // namespace early

@@ -86,12 +86,10 @@ void TMB::SetTryDisplayVisible(bool show)
 
 void TMB::StartTransfer()
 {
-    if (FStartEndDepth > 0) {
-        // Inside the end event of a start: run once that start has returned.
-        FStartAsked = true;
+    // Inside the end event of a start it runs once that start has returned;
+    // otherwise it replaces a start asked for earlier.
+    if (!FStart.StartNow())
         return;
-    }
-    FRestartTimer->SetEnabled(false); // this start replaces one asked for earlier
     FAnswerTimer->SetEnabled(false);
     SetMBBusy(true);
     if (const auto start = Rules().start)
@@ -100,25 +98,11 @@ void TMB::StartTransfer()
 
 void TMB::EndStartedTransfer()
 {
-    ++FStartEndDepth;
-    FireMasterEndOfEvent();
-    --FStartEndDepth;
-    if (FStartEndDepth > 0 || !FStartAsked)
-        return;
-    FStartAsked = false;
-    // The line is free once the frame has gone out; a port that refused it
-    // is tried again after the wait of an unanswered request.
-    uint32_t wait = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate);
-    if (FMBStatus == stPortError)
-        wait += FMBMasterTimeOut;
-    FRestartTimer->SetInterval(wait);
-    FRestartTimer->SetEnabled(true);
-}
-
-void TMB::RestartTimerTick()
-{
-    FRestartTimer->SetEnabled(false); // one shot
-    StartTransfer();
+    FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
+                    [this] {
+                        return TMBDeferredStart::Wait(FMBDataNumberToSend, FBaudRate, FMBStatus == stPortError,
+                                                      FMBMasterTimeOut);
+                    });
 }
 
 bool TMB::SendFirstFrame()

@@ -59,8 +59,8 @@ void TMB::ShowPortOpened()
     FMBPortOpen = true;
 }
 
-// A start asked for from inside the end event of a start is dropped: closing
-// ends the cycle.
+// A start asked for from inside the end event of a start, or from inside the
+// end event of the close, is dropped: closing ends the cycle.
 void TMB::ShowPortClosed()
 {
     const bool wasBusy = FMBBusy;
@@ -70,14 +70,13 @@ void TMB::ShowPortClosed()
     FBaudCombo->SetEnabled(true);
     ResetIndicators();
     FAnswerTimer->SetEnabled(false);
-    FRestartTimer->SetEnabled(false);
-    FStartAsked = false;
+    FStart.Drop();
     FMBPortOpen = false;
     SetMBBusy(true);
     SetMBStatusNow(stnPortError);
     SetMBStatus(stPortError, 0);
     if (Rules().endsTransactionOnClose && wasBusy)
-        FireMasterEndOfEvent();
+        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
 }
 
 void TMB::OpenButtonClick()

@@ -34,7 +34,6 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
 
     FAnswerTimer = NewTimer(this, 1000, [this] { AnswerTimerTick(); });
     FDelayTimer = NewTimer(this, 10, [this] { DelayTimerTick(); });
-    FRestartTimer = NewTimer(this, 0, [this] { RestartTimerTick(); });
     // The one-second timer runs from here on; its first tick finishes the
     // start-up (FirstTickInit).
     FFirstTick = true;
@@ -49,7 +48,7 @@ TMB::~TMB()
         CloseComm();
     // The timers go with the children; none may tick into a half-destroyed
     // component.
-    for (TTimer* t : {FTxLampTimer, FRxLampTimer, FAnswerTimer, FDelayTimer, FSecondTimer, FRestartTimer})
+    for (TTimer* t : {FTxLampTimer, FRxLampTimer, FAnswerTimer, FDelayTimer, FSecondTimer, FStart.Timer()})
         if (t)
             t->SetEnabled(false);
 }

@@ -21,6 +21,15 @@
 // MBLink.h, the line rates, live states, speed text and port choice from
 // MBCommon.h: both are shared with the earlier edition's component.
 //
+// StartTransfer raises the end event itself when a send fails, after a
+// broadcast and after a send in the diagnostic, byte and string modes. A
+// start asked for from inside such an event (MBSendRequest(0) from the
+// handler) is not run inside the StartTransfer that raised it but once that
+// has returned, through the event loop, after the frame's sending time (plus
+// MBMasterTimeOut when the send failed). A start asked for from inside the
+// end event of a close is dropped: closing ends the cycle. Every other end
+// event (an answer, a time-out) lets the owner start at once.
+//
 // Everything runs on the user-interface thread; the port thread only waits
 // for serial events and hands them over synchronously.
 #pragma once
@@ -38,6 +47,7 @@
 #include "GroupBox.h"
 #include "MBComm.h"
 #include "MBCommon.h"
+#include "MBDeferredStart.h"
 #include "MBLink.h"
 #include "SerialPort.h"
 
@@ -414,6 +424,9 @@ private:
     void FireMasterEndOfEvent();
     void SetTryDisplayVisible(bool value);
     void StartTransfer();
+    // The end event that StartTransfer raises itself; a start asked for from
+    // inside it runs once StartTransfer has returned.
+    void EndStartedTransfer();
     // The first send of a transfer. A port that fails ends the transfer:
     // busy, stClosedPort and the end event; then false.
     bool SendFirstFrame();
@@ -591,6 +604,9 @@ private:
     bool FStringArmed = false;
     uint8_t FStopByteCount = 0;
     bool FReceivingFromOpenPort = false;
+
+    // Starts asked for from inside the end event of a start.
+    TMBDeferredStart FStart{this, [this] { StartTransfer(); }};
 
     // Panel state.
     QString FShortUnit;

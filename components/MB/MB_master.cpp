@@ -46,7 +46,7 @@ void TMB::StartMasterTransfer()
         SetMBStatusNow(stnReady);
         SetMBStatus(stOK, 0);
         FRxIDLabel->SetCaption(QStringLiteral("---"));
-        FireMasterEndOfEvent();
+        EndStartedTransfer();
         return;
     }
     SetMBStatusNow(stnWaitingForAnswer);

@@ -79,6 +79,7 @@ void TMB::ShowPortClosed()
     FRefreshButton->SetEnabled(true);
     FPortList->SetEnabled(true);
     FAnswerTimer->SetEnabled(false);
+    FStart.Drop();
     FMBPortOpen = false;
     ResetIndicators();
     SetMBBusy(true);
@@ -87,7 +88,7 @@ void TMB::ShowPortClosed()
     ShowSpeed();
     UpdateControlVisibility();
     if (Rules().endsTransactionOnClose && wasBusy)
-        FireMasterEndOfEvent();
+        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
     PushRequestHistory();
     FLastAddress = FMBMasterAddressToSlave;
     FLastCommand = FMBMasterCommandToSlave;

@@ -55,7 +55,7 @@ TMB::~TMB()
         CloseComm();
     // The timers go with the children; none may tick into a half-destroyed
     // component.
-    for (TTimer* t : {FTxLampTimer, FRxLampTimer, FAnswerTimer, FDelayTimer, FSecondTimer})
+    for (TTimer* t : {FTxLampTimer, FRxLampTimer, FAnswerTimer, FDelayTimer, FSecondTimer, FStart.Timer()})
         if (t)
             t->SetEnabled(false);
 }

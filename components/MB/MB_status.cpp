@@ -81,7 +81,10 @@ void TMB::SetTryDisplayVisible(bool value)
 
 void TMB::MBSendRequest(uint16_t delayMs)
 {
+    // A pending start, delayed or asked for from inside an end event, is
+    // replaced by this one.
     FDelayTimer->SetEnabled(false);
+    FStart.Drop();
     if (delayMs > 0) {
         FDelayTimer->SetInterval(delayMs);
         FDelayTimer->SetEnabled(true);
@@ -92,10 +95,23 @@ void TMB::MBSendRequest(uint16_t delayMs)
 
 void TMB::StartTransfer()
 {
+    // Inside the end event of a start it runs once that start has returned;
+    // otherwise it replaces a start asked for earlier.
+    if (!FStart.StartNow())
+        return;
     FAnswerTimer->SetEnabled(false);
     SetMBBusy(true);
     if (const auto start = Rules().start)
         (this->*start)();
+}
+
+void TMB::EndStartedTransfer()
+{
+    FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
+                    [this] {
+                        return TMBDeferredStart::Wait(FMBDataNumberToSend, FBaudRate, FMBStatus == stClosedPort,
+                                                      FMBMasterTimeOut);
+                    });
 }
 
 bool TMB::SendFirstFrame()
@@ -105,7 +121,7 @@ bool TMB::SendFirstFrame()
         return true;
     SetMBBusy(true);
     SetMBStatus(stClosedPort, 0);
-    FireMasterEndOfEvent();
+    EndStartedTransfer();
     return false;
 }
 
@@ -121,7 +137,7 @@ void TMB::SendAndEndAtOnce(uint32_t frames)
     SetMBBusy(false);
     SetMBStatusNow(stnReady);
     SetMBStatus(stOK, 0);
-    FireMasterEndOfEvent();
+    EndStartedTransfer();
 }
 
 // ---- Timers -----------------------------------------------------------------------

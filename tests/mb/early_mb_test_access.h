@@ -37,7 +37,7 @@ struct TMBTestAccess {
     static TTimer* SecondTimer(TMB& mb) { return mb.FSecondTimer; }
     static TTimer* TxLampTimer(TMB& mb) { return mb.FTxLampTimer; }
     static TTimer* RxLampTimer(TMB& mb) { return mb.FRxLampTimer; }
-    static TTimer* RestartTimer(TMB& mb) { return mb.FRestartTimer; }
+    static TTimer* RestartTimer(TMB& mb) { return mb.FStart.Timer(); }
     static bool FirstTick(TMB& mb) { return mb.FFirstTick; }
 
     static const uint8_t* TxFrame(TMB& mb) { return mb.FTxFrame.data(); }

@@ -342,3 +342,20 @@ TEST(EarlyMBStart, AStartOrACloseReplacesTheStartAskedFor)
     link.mb.MBClosePort();
     EXPECT_FALSE(restart->Enabled());
 }
+
+// The end event of a close ends the owner's cycle: a start asked for from
+// inside it is dropped, and nothing is tried on the closed port.
+TEST(EarlyMBStart, AStartAskedForAtTheCloseIsDropped)
+{
+    EarlyLink link(early::modeMaster);
+    RestartingOwner owner(link.mb, /*evenClosed=*/true);
+    link.mb.StartTransfer(); // waiting for an answer
+    link.mb.MBClosePort();
+    EXPECT_FALSE(link.mb.MBPortOpen());
+    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stPortError}));
+    TTimer* restart = EarlyAccess::RestartTimer(link.mb);
+    EXPECT_FALSE(restart->Enabled());
+    restart->Fire();
+    EXPECT_EQ(owner.statuses.size(), 1);
+    EXPECT_EQ(owner.maxDepth, 1);
+}

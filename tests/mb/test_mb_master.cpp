@@ -2,10 +2,13 @@
 // broadcast, answers and their codes; timers driven directly.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "Label.h"
+#include "Timer.h"
 #include "mb_test_wire.h"
 
 using namespace mbtest;
@@ -479,4 +482,147 @@ TEST(MBOtherModes, SlaveModesSendNothingOnRequest)
     EXPECT_TRUE(link.wire.All().isEmpty());
     EXPECT_TRUE(link.ends.isEmpty());
     EXPECT_TRUE(link.mb.MBBusy());
+}
+
+// ---- Starts asked for from inside an end event ---------------------------------
+
+namespace {
+
+// An owner that sends again from every end event (the port state not looked
+// at), up to `limit` sends, and notes how deep its handler nests.
+struct ResendingOwner {
+    explicit ResendingOwner(TMB& mb, int limit = 1 << 30) : mb(mb)
+    {
+        mb.OnMBMasterEndOfEvent = [this, limit](TMBStatus s, QString) {
+            ++depth;
+            maxDepth = std::max(maxDepth, depth);
+            statuses << s;
+            if (statuses.size() < limit)
+                this->mb.MBSendRequest(0);
+            --depth;
+        };
+    }
+    TMB& mb;
+    int depth = 0;
+    int maxDepth = 0;
+    QList<TMBStatus> statuses;
+};
+
+} // namespace
+
+// Each send that ends inside its own start (a send in the diagnostic, byte
+// and string modes, a broadcast in both master modes) lets the next one go
+// out once it has returned: 2000 sends in a row never nest.
+TEST(MBStart, ResendingFromTheEndEventOfASendThatEndsAtOnceDoesNotNest)
+{
+    struct Case {
+        TMBMode mode;
+        uint8_t address;
+        uint32_t framesPerSend;
+    } cases[] = {{modeByte, 1, 102},    {modeString, 1, 1},      {modeDiagnostic, 1, 1},
+                 {modeMaster, 0, 1},    {modeASCIIMaster, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Link link(c.mode);
+        link.mb.SetMBMasterAddressToSlave(c.address);
+        link.mb.ClearTXBuffer();
+        for (int i = 0; i < 102; ++i)
+            link.mb.MBWriteByte(uint8_t('a' + i % 26));
+        ResendingOwner owner(link.mb, 2000);
+        link.mb.MBSendRequest(0); // returns after the first send
+        EXPECT_EQ(owner.statuses.size(), 1);
+        TTimer* restart = TMBTestAccess::RestartTimer(link.mb);
+        ASSERT_TRUE(restart->Enabled());
+        EXPECT_EQ(restart->Interval(), 20u); // the sending time of 102 data bytes at 115200 bit/s
+        while (restart->Enabled())
+            restart->Fire();
+        EXPECT_EQ(owner.statuses.size(), 2000);
+        EXPECT_EQ(owner.maxDepth, 1);
+        EXPECT_EQ(owner.statuses.count(stOK), 2000);
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 2000u * c.framesPerSend);
+    }
+}
+
+// A closed port: each start fails inside itself, and the owner's next one is
+// tried after the wait of an unanswered request, never inside the last.
+TEST(MBStart, RestartingOnAClosedPortWaitsATimeOutAndDoesNotNest)
+{
+    Link link(modeMaster, /*open=*/false);
+    link.mb.SetMBMasterTimeOut(300);
+    ResendingOwner owner(link.mb);
+    link.mb.MBSendRequest(0);
+    EXPECT_EQ(owner.statuses, QList<TMBStatus>({stClosedPort}));
+    TTimer* restart = TMBTestAccess::RestartTimer(link.mb);
+    ASSERT_TRUE(restart->Enabled());
+    EXPECT_EQ(restart->Interval(), uint32_t(TMB::TimeOfSending(0, 115200)) + 300u);
+    for (int i = 0; i < 2000; ++i)
+        restart->Fire();
+    EXPECT_EQ(owner.statuses.size(), 2001);
+    EXPECT_EQ(owner.statuses.count(stClosedPort), 2001);
+    EXPECT_EQ(owner.maxDepth, 1);
+    EXPECT_TRUE(restart->Enabled());
+    EXPECT_TRUE(link.mb.MBBusy());
+}
+
+// Through the event loop: an owner polling with broadcasts from the end event
+// keeps sending, one level deep.
+TEST(MBStart, BroadcastPollingFromTheEndEventRunsThroughTheEventLoop)
+{
+    Link link(modeMaster);
+    link.mb.SetMBMasterAddressToSlave(0);
+    ResendingOwner owner(link.mb, 50);
+    link.mb.MBSendRequest(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owner.statuses.size() == 50; }, 20000));
+    EXPECT_EQ(owner.maxDepth, 1);
+    EXPECT_FALSE(TMBTestAccess::RestartTimer(link.mb)->Enabled());
+    EXPECT_EQ(DecodeNibbleWire(link.wire.All()).size(), 50);
+}
+
+// A start from outside any end event, delayed or not, replaces the start
+// asked for; closing drops it.
+TEST(MBStart, ARequestOrACloseReplacesTheStartAskedFor)
+{
+    Link link(modeMaster);
+    link.mb.SetMBMasterAddressToSlave(0);
+    ResendingOwner owner(link.mb, 2);
+    TTimer* restart = TMBTestAccess::RestartTimer(link.mb);
+    link.mb.MBSendRequest(0);
+    ASSERT_TRUE(restart->Enabled());
+    link.mb.MBSendRequest(0); // at once
+    EXPECT_EQ(owner.statuses.size(), 2);
+    EXPECT_FALSE(restart->Enabled());
+    EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 2u);
+
+    ResendingOwner again(link.mb, 2);
+    link.mb.MBSendRequest(0);
+    ASSERT_TRUE(restart->Enabled());
+    link.mb.MBSendRequest(40); // later
+    EXPECT_FALSE(restart->Enabled());
+    EXPECT_TRUE(TMBTestAccess::DelayTimer(link.mb)->Enabled());
+    TMBTestAccess::DelayTick(link.mb);
+    EXPECT_EQ(again.statuses.size(), 2);
+    EXPECT_FALSE(restart->Enabled());
+
+    ResendingOwner third(link.mb);
+    link.mb.MBSendRequest(0);
+    ASSERT_TRUE(restart->Enabled());
+    TMBTestAccess::Close(link.mb);
+    EXPECT_FALSE(restart->Enabled());
+}
+
+// The end event of a close ends the owner's cycle: a start asked for from
+// inside it is dropped, and nothing is tried on the closed port.
+TEST(MBStart, AStartAskedForAtTheCloseIsDropped)
+{
+    Link link(modeMaster);
+    ResendingOwner owner(link.mb);
+    link.mb.MBSendRequest(0); // waiting for an answer
+    TMBTestAccess::Close(link.mb);
+    EXPECT_EQ(owner.statuses, QList<TMBStatus>({stClosedPort}));
+    EXPECT_FALSE(TMBTestAccess::RestartTimer(link.mb)->Enabled());
+    EXPECT_FALSE(TMBTestAccess::DelayTimer(link.mb)->Enabled());
+    TMBTestAccess::RestartTimer(link.mb)->Fire();
+    EXPECT_EQ(owner.statuses.size(), 1);
+    EXPECT_EQ(owner.maxDepth, 1);
+    EXPECT_EQ(link.mb.MBStatusNow(), stnPortError);
 }
