@@ -198,18 +198,23 @@ TEST(MBPanel, LampsFollowTheirTimers)
 }
 
 // The lamps go out by themselves once the activity stops (real timers; the
-// bound is generous so that a slow machine passes).
+// bound is generous so that a slow machine passes). The start-up tick, which
+// puts every lamp out, has run before: only the lamps' own timers can.
 TEST(MBPanel, LampsGoOutAfterActivity)
 {
     Link link(modeMaster);
+    TMBTestAccess::SecondTick(link.mb);
+    ASSERT_FALSE(TMBTestAccess::FirstTick(link.mb));
     QElapsedTimer clock;
     clock.start();
     link.mb.MBSendRequest(0);
     TMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));
     EXPECT_EQ(link.mb.TxLamp()->Color(), 0x7CF9u);
     EXPECT_EQ(link.mb.RxLamp()->Color(), 0x7CF9u);
-    QTRY_VERIFY_WITH_TIMEOUT(link.mb.TxLamp()->Color() == clBtnFace && link.mb.RxLamp()->Color() == clBtnFace,
-                             10000);
+    // QTRY_... only returns on failure outside a Qt test function: the wait's
+    // result is checked here.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return link.mb.TxLamp()->Color() == clBtnFace && link.mb.RxLamp()->Color() == clBtnFace; }, 10000));
     EXPECT_GE(clock.elapsed(), 45);
 }
 

@@ -33,7 +33,7 @@ TEST(Timer, TicksOnlyWhileEnabled)
     int ticks = 0;
     t.OnTimer = [&] { ++ticks; };
     t.SetInterval(10);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
     t.SetEnabled(false);
     const int seen = ticks;
     QTest::qWait(50);
