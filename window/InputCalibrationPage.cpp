@@ -144,7 +144,7 @@ void TInputCalibrationPage::WaitInStep(int step)
         const TInputCalibrationPoint& p = FDesign.Points[std::size_t(step - 1)];
         // The last good answer's reading, whatever forces it was taken under.
         const int32_t v = p.Source == TAveragedReading::ADCAvg0 ? FADCAvg0 : FADCAvg1;
-        (p.High ? High : Low)[std::size_t(p.Range)] = v;
+        this->*(p.High ? kHighs : kLows)[std::size_t(p.Range)] = v;
         ListBox_InputCalibrated->AddItem(ListLine(p, v));
         FInCalState = 10 * (step + 1);
     }
@@ -186,20 +186,20 @@ void TInputCalibrationPage::SpeedButton_InputCalibrationBackClick() { FInCalBack
 
 void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 {
-    r.Low1 = Low[0];
-    r.High1 = High[0];
-    r.Low2 = Low[1];
-    r.High2 = High[1];
-    r.Low3 = Low[2];
-    r.High3 = High[2];
-    r.Low4 = Low[3];
-    r.High4 = High[3];
-    r.Low5 = Low[4];
-    r.High5 = High[4];
-    r.Low6 = Low[5];
-    r.High6 = High[5];
-    r.Low7 = Low[6];
-    r.High7 = High[6];
+    r.Low1 = Low1;
+    r.High1 = High1;
+    r.Low2 = Low2;
+    r.High2 = High2;
+    r.Low3 = Low3;
+    r.High3 = High3;
+    r.Low4 = Low4;
+    r.High4 = High4;
+    r.Low5 = Low5;
+    r.High5 = High5;
+    r.Low6 = Low6;
+    r.High6 = High6;
+    r.Low7 = Low7;
+    r.High7 = High7;
 }
 
 void TInputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)

@@ -246,8 +246,8 @@ TEST_F(CalibrationWizards, InputWizardCapturesWhatTheInstrumentReportsAndStoresI
                                         captures[7], captures[8], captures[12]};
     const std::array<int32_t, 7> high = {captures[3], captures[4],  captures[5], captures[9],
                                          captures[10], captures[11], captures[13]};
-    EXPECT_EQ(w.Low, low);
-    EXPECT_EQ(w.High, high);
+    EXPECT_EQ((std::array{w.Low1, w.Low2, w.Low3, w.Low4, w.Low5, w.Low6, w.Low7}), low);
+    EXPECT_EQ((std::array{w.High1, w.High2, w.High3, w.High4, w.High5, w.High6, w.High7}), high);
     TInstrumentRequest r = Next();
     EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce), std::tuple(0, 0));
 

@@ -372,9 +372,10 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     form->Test->RadioGroup_GainForce->SetItemIndex(6);
     form->Test->RadioGroup_MereshatarForce->SetItemIndex(7);
     form->Test->RadioGroup_DividerForce->SetItemIndex(3);
+    TInputCalibrationPage& calibration = *form->InputCalibration;
     for (int i = 0; i < 7; ++i) {
-        form->InputCalibration->Low[std::size_t(i)] = -1000 * (i + 1);
-        form->InputCalibration->High[std::size_t(i)] = 1000 * (i + 1) + 7;
+        calibration.*TInputCalibrationPage::kLows[std::size_t(i)] = -1000 * (i + 1);
+        calibration.*TInputCalibrationPage::kHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
     }
     form->OutputCalibration->uOut4mA = 111;
     form->OutputCalibration->uOut20mA = 2222;

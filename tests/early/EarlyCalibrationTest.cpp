@@ -91,8 +91,8 @@ TEST_F(EarlyCalibration, InputWizardHasItsOwnTextsNoWayBackAndAnIdleNextAtTheEnd
     EXPECT_TRUE(w.SpeedButton_InputCalibrationNext->isVisible());
     EXPECT_FALSE(w.SpeedButton_InputCalibrationBack->isVisible());
     EXPECT_EQ(w.ListBox_InputCalibrated->Count(), 14);
-    EXPECT_EQ(w.Low[0], 1001);
-    EXPECT_EQ(w.High[6], 114);
+    EXPECT_EQ(w.Low1, 1001);
+    EXPECT_EQ(w.High7, 114);
 
     // Next stays shown and changes nothing.
     Click(w.SpeedButton_InputCalibrationNext);
@@ -114,7 +114,7 @@ TEST_F(EarlyCalibration, InputWizardHasItsOwnTextsNoWayBackAndAnIdleNextAtTheEnd
     EXPECT_EQ(w.FInCalState, 11);
     Tick();
     EXPECT_EQ(w.FInCalState, 11); // the click before the restart is gone
-    EXPECT_EQ(w.Low[0], 1001);
+    EXPECT_EQ(w.Low1, 1001);
 }
 
 TEST_F(EarlyCalibration, OutputWizardsBackLeavesTheLastRemainingLineSelected)

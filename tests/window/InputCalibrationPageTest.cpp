@@ -163,8 +163,10 @@ TEST_F(InputCalibrationWizard, FourteenStepsForceCaptureAndListThenOfferTheStore
     EXPECT_TRUE(Shown(page.SpeedButton_ADCalBeiras));
     EXPECT_FALSE(NextShown());
     EXPECT_FALSE(BackShown());
-    EXPECT_EQ(page.Low, (std::array<int32_t, 7>{1234567, -1234, 42, -7, 0, 9, -13}));
-    EXPECT_EQ(page.High, (std::array<int32_t, 7>{2000004, 2000005, 2000006, 8388607, -8388607, -12345678, 4000000}));
+    EXPECT_EQ(std::tuple(page.Low1, page.Low2, page.Low3, page.Low4, page.Low5, page.Low6, page.Low7),
+              std::tuple(1234567, -1234, 42, -7, 0, 9, -13));
+    EXPECT_EQ(std::tuple(page.High1, page.High2, page.High3, page.High4, page.High5, page.High6, page.High7),
+              std::tuple(2000004, 2000005, 2000006, 8388607, -8388607, -12345678, 4000000));
     const TInstrumentRequest r = RequestFrom(page);
     EXPECT_EQ(std::tuple(r.Low1, r.High1, r.Low4, r.High7), std::tuple(1234567, 2000004, -7, 4000000));
 
@@ -218,7 +220,7 @@ TEST_F(InputCalibrationWizard, BackDeletesTheLastLineAndShowsTheStepBefore)
     EXPECT_EQ(Title(), "T2");
     EXPECT_EQ(ForceBytes(), std::tuple(0xC1, 0x80));
     EXPECT_TRUE(BackShown());
-    EXPECT_EQ(page.Low[1], 200); // kept until step 2 captures again
+    EXPECT_EQ(page.Low2, 200); // kept until step 2 captures again
 
     Back();
     Tick();
@@ -227,7 +229,7 @@ TEST_F(InputCalibrationWizard, BackDeletesTheLastLineAndShowsTheStepBefore)
     EXPECT_EQ(Title(), "T1");
     EXPECT_FALSE(BackShown());
     EXPECT_TRUE(NextShown());
-    EXPECT_EQ(page.Low[0], 100);
+    EXPECT_EQ(page.Low1, 100);
 }
 
 // A click after a capture and before the next step's enter tick is dropped.
@@ -245,7 +247,7 @@ TEST_F(InputCalibrationWizard, NextTwiceWithinOneTickCapturesOnePoint)
     Tick();
     EXPECT_EQ(page.FInCalState, 21);
     EXPECT_EQ(List(), QStringList{"Low1 = 0 000 005"});
-    EXPECT_EQ(page.Low[1], 0);
+    EXPECT_EQ(page.Low2, 0);
 }
 
 // A tick due after the user left the page sets no forces under another page;
@@ -270,7 +272,7 @@ TEST_F(InputCalibrationWizard, TicksActOnlyWhileThePageIsActive)
     EXPECT_EQ(page.FInCalState, 11);
     EXPECT_TRUE(List().isEmpty());
     EXPECT_EQ(ForceBytes(), std::tuple(0xC2, 0x80));
-    EXPECT_EQ(page.Low[0], 77);
+    EXPECT_EQ(page.Low1, 77);
     EXPECT_EQ(RequestFrom(page).Low1, 77);
 }
 
@@ -327,8 +329,8 @@ TEST_F(InputCalibrationWizard, EveryRequestCarriesTheFourteenValues)
 {
     EXPECT_TRUE(RequestFrom(page) == TInstrumentRequest{});
     for (int i = 0; i < 7; ++i) {
-        page.Low[std::size_t(i)] = -1000 * (i + 1);
-        page.High[std::size_t(i)] = 1000 * (i + 1) + 7;
+        page.*TInputCalibrationPage::kLows[std::size_t(i)] = -1000 * (i + 1);
+        page.*TInputCalibrationPage::kHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
     }
     TInstrumentRequest r = RequestFrom(page);
     const int32_t lows[] = {r.Low1, r.Low2, r.Low3, r.Low4, r.Low5, r.Low6, r.Low7};

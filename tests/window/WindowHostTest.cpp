@@ -164,7 +164,7 @@ TEST_F(WindowHost, InputWizardRunsTheEditionsStepsOnTheTestPagesForces)
         wizard.SpeedButton_InputCalibrationNext->Click();
         wizard.Timer_InCal->Fire();
         wizard.Timer_InCal->Fire();
-        EXPECT_EQ(wizard.Low[0], DefaultAnswer().ADCAvg1);
+        EXPECT_EQ(wizard.Low1, DefaultAnswer().ADCAvg1);
         EXPECT_EQ(Shown(wizard.SpeedButton_InputCalibrationBack), edition == &Checked);
         link.Answer(DefaultAnswer());
         r = link.sent.back();
