@@ -37,8 +37,7 @@ void PaintParentBackground(const QWidget* child, QPainter& p, const QRect& r)
     if (!source)
         return;
     const QPoint at = child->pos();
-    p.save();
     p.translate(-at);
     source->PaintBackground(p, r.translated(at));
-    p.restore();
+    p.translate(at);
 }

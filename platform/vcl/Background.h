@@ -27,5 +27,6 @@ protected:
 bool ParentBackgroundAlone(const QWidget* child);
 
 // Paints the parent's background under `r` (in the child's coordinates) onto
-// the child's painter. Only where ParentBackgroundAlone holds.
+// the child's painter. Only where ParentBackgroundAlone holds. The painter's
+// coordinates are as before; its pen, brush and font may have changed.
 void PaintParentBackground(const QWidget* child, QPainter& p, const QRect& r);
