@@ -26,7 +26,9 @@ void TLabel::SetCaption(const QString& caption)
         return;
     FCaption = caption;
     AdjustBounds();
-    Changed();
+    // What lies below the label does not depend on its text (a change of its
+    // bounds brings a move or resize event that looks again).
+    update();
     NotifyAccessibleNameChanged(this);
 }
 
@@ -160,11 +162,18 @@ void TLabel::paintEvent(QPaintEvent* e)
         if (PaintPicture(p))
             return;
         p.fillRect(rect(), ToQColor(FColor));
-    } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        if (ParentBackgroundAlone(this)) {
+    } else {
+        const bool alone = ParentBackgroundAlone(this);
+        if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // Qt painted what lies below. Once that is the parent's background
+            // alone again (a sibling below went away), the label paints it
+            // itself from its next change on.
+            if (alone)
+                setAttribute(Qt::WA_OpaquePaintEvent, true);
+        } else if (alone) {
             PaintParentBackground(this, p, e->rect());
         } else {
-            // A sibling came to lie below the label since it last changed:
+            // A sibling came to lie below the label since it last looked:
             // paint again over what lies below.
             setAttribute(Qt::WA_OpaquePaintEvent, false);
             update();

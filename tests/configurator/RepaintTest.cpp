@@ -216,6 +216,28 @@ TEST_F(ControlRepaint, ASiblingMovedBelowALabelShowsThroughIt)
     EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
 }
 
+// Once the sibling below a transparent label has gone, the label again
+// repaints alone (after one more repaint over what lay below at most).
+TEST_F(ControlRepaint, ALabelRepaintsAloneAgainOnceTheSiblingBelowHasGone)
+{
+    shape->SetVisible(false);
+    FlushPaints(&window);
+    for (const char* caption : {"25%", "30%", "35%"}) {
+        overShape->SetCaption(QString::fromLatin1(caption));
+        FlushPaints(&window);
+        const QImage shown = OnScreen(&window);
+        const QImage full = Repainted(&window);
+        EXPECT_TRUE(shown == full) << caption << ": " << FirstDifference(shown, full).toStdString();
+    }
+    log.Clear();
+    overShape->SetCaption(QStringLiteral("40%"));
+    FlushPaints(&window);
+    EXPECT_EQ(log.Painted(), std::set<const QWidget*>{overShape}) << log.Names().join(u' ').toStdString();
+    const QImage shown = OnScreen(&window);
+    const QImage full = Repainted(&window);
+    EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+}
+
 // ---- The main window ----------------------------------------------------------
 
 class WindowRepaint : public LinkFixture {
