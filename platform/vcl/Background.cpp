@@ -1,5 +1,6 @@
 #include "Background.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -29,6 +30,28 @@ bool ParentBackgroundAlone(const QWidget* child)
             return false;
     }
     return false;
+}
+
+void RepaintWithChildren(QWidget* source)
+{
+    source->update();
+    for (QObject* o : source->children())
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow())
+            static_cast<QWidget*>(o)->update();
+}
+
+void BackgroundChangeEvent(QWidget* source, const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+        RepaintWithChildren(source);
+        break;
+    default:
+        break;
+    }
 }
 
 void PaintParentBackground(const QWidget* child, QPainter& p, const QRect& r)

@@ -8,6 +8,7 @@
 
 #include <QRect>
 
+class QEvent;
 class QPainter;
 class QWidget;
 
@@ -25,6 +26,15 @@ protected:
 // below the child (created or raised before it, shown) overlaps it: then the
 // child's background is the parent's background alone.
 bool ParentBackgroundAlone(const QWidget* child);
+
+// Repaints `source` with its child controls. Qt leaves the children that count
+// as opaque out of a repaint of their parent, so a change of what the source
+// draws behind them repaints them too.
+void RepaintWithChildren(QWidget* source);
+
+// For a source's changeEvent: a change of its font, palette, style or enabled
+// state changes what it draws behind its children.
+void BackgroundChangeEvent(QWidget* source, const QEvent* e);
 
 // Paints the parent's background under `r` (in the child's coordinates) onto
 // the child's painter. Only where ParentBackgroundAlone holds. The painter's

@@ -34,12 +34,19 @@ void TGroupBox::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange)
         FCaption.valid = false;
     QGroupBox::changeEvent(e);
+    BackgroundChangeEvent(this, e);
 }
 
 void TGroupBox::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     PaintBackground(p, e->rect());
+    // A new caption (set through setTitle, which tells no one) reaches the
+    // children that paint it behind themselves with the next repaint.
+    const QString caption = title();
+    if (FPaintedCaption && *FPaintedCaption != caption)
+        RepaintWithChildren(this);
+    FPaintedCaption = caption;
 }
 
 void TGroupBox::PaintBackground(QPainter& p, const QRect& r) const

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <optional>
 
 class TGroupBox : public QGroupBox, public TBackgroundSource {
     Q_OBJECT
@@ -38,4 +39,5 @@ private:
     const TCaptionGeometry& CaptionGeometry() const;
 
     mutable TCaptionGeometry FCaption;
+    std::optional<QString> FPaintedCaption; // the caption the last paint showed
 };

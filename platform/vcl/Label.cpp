@@ -91,6 +91,12 @@ bool TLabel::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Move:
+        // Qt moves an opaque control by copying its pixels; what lies behind
+        // a label that paints its parent's background differs at the new place.
+        if (FTransparent || FParentColor)
+            update();
+        UpdateOpacity();
+        break;
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::ZOrderChange:

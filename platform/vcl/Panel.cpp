@@ -18,25 +18,25 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent)
 void TPanel::SetBevelOuter(TBevelCut cut)
 {
     FBevelOuter = cut;
-    update();
+    RepaintWithChildren(this);
 }
 
 void TPanel::SetBevelInner(TBevelCut cut)
 {
     FBevelInner = cut;
-    update();
+    RepaintWithChildren(this);
 }
 
 void TPanel::SetBevelWidth(int w)
 {
     FBevelWidth = qMax(1, w);
-    update();
+    RepaintWithChildren(this);
 }
 
 void TPanel::SetColor(TColor color)
 {
     FColor = color;
-    update();
+    RepaintWithChildren(this);
 }
 
 void TPanel::SetCaption(const QString& caption)
@@ -44,19 +44,25 @@ void TPanel::SetCaption(const QString& caption)
     if (caption == FCaption)
         return;
     FCaption = caption;
-    update();
+    RepaintWithChildren(this);
     NotifyAccessibleNameChanged(this);
 }
 
 void TPanel::SetFontColor(TColor color)
 {
     FFontColor = color;
-    update();
+    RepaintWithChildren(this);
 }
 
 void TPanel::SetBounds(int left, int top, int w, int h)
 {
     setGeometry(left, top, qMax(0, w), qMax(0, h));
+}
+
+void TPanel::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    BackgroundChangeEvent(this, e);
 }
 
 void TPanel::resizeEvent(QResizeEvent* e)

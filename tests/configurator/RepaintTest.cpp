@@ -238,6 +238,53 @@ TEST_F(ControlRepaint, ALabelRepaintsAloneAgainOnceTheSiblingBelowHasGone)
     EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
 }
 
+// What a label paints behind itself comes from its parent and its siblings:
+// a change of either shows on the screen as a complete repaint shows it.
+TEST_F(ControlRepaint, ChangesAroundALabelShowOnTheScreen)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    QFont bold = box->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    const std::vector<Step> steps = {
+        {"box caption over the lamp", [&] { box->SetCaption(QStringLiteral("A much longer group caption")); }},
+        {"label over the box caption", [&] { text->SetBounds(8, 0, 60, 13); }},
+        {"box caption under the label", [&] { box->setTitle(QStringLiteral("Changed")); }},
+        {"label back", [&] { text->SetBounds(30, 40, 60, 13); }},
+        {"box disabled", [&] { box->setEnabled(false); }},
+        {"box enabled", [&] { box->setEnabled(true); }},
+        {"box font", [&] { box->setFont(bold); }},
+        {"box caption after its font", [&] { box->SetCaption(QStringLiteral("Group")); }},
+        {"panel colour", [&] { panel->SetColor(clYellow); }},
+        {"panel caption under its label", [&] { panel->SetCaption(QStringLiteral("Caption under the label")); }},
+        {"lamp font", [&] { lamp->setFont(bold); }},
+        {"lamp font colour", [&] { lamp->SetFontColor(clRed); }},
+        {"transparent label font", [&] { text->setFont(bold); }},
+        {"label hidden", [&] { text->setVisible(false); }},
+        {"label shown", [&] { text->setVisible(true); }},
+        {"label moved over the shape", [&] { text->SetBounds(35, 72, 60, 13); }},
+        {"caption over the shape", [&] { text->SetCaption(QStringLiteral("Over")); }},
+        {"label moved off the shape", [&] { text->SetBounds(30, 40, 60, 13); }},
+        {"caption off the shape", [&] { text->SetCaption(QStringLiteral("Off")); }},
+        {"shape raised over a label", [&] { shape->raise(); }},
+        {"shape put under the label", [&] { shape->stackUnder(overShape); }},
+        {"label over the shape again", [&] { overShape->SetCaption(QStringLiteral("90%")); }},
+        {"label in the box's colour", [&] { text->SetParentColor(true); }},
+        {"label in its own colour", [&] { text->SetColor(clAqua); }},
+        {"label transparent again", [&] { text->SetTransparent(true); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const QImage shown = OnScreen(&window);
+        const QImage full = Repainted(&window);
+        EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+    }
+}
+
 // ---- The main window ----------------------------------------------------------
 
 class WindowRepaint : public LinkFixture {
