@@ -17,24 +17,32 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent)
 
 void TPanel::SetBevelOuter(TBevelCut cut)
 {
+    if (cut == FBevelOuter)
+        return;
     FBevelOuter = cut;
     RepaintWithChildren(this);
 }
 
 void TPanel::SetBevelInner(TBevelCut cut)
 {
+    if (cut == FBevelInner)
+        return;
     FBevelInner = cut;
     RepaintWithChildren(this);
 }
 
 void TPanel::SetBevelWidth(int w)
 {
+    if (qMax(1, w) == FBevelWidth)
+        return;
     FBevelWidth = qMax(1, w);
     RepaintWithChildren(this);
 }
 
 void TPanel::SetColor(TColor color)
 {
+    if (color == FColor)
+        return;
     FColor = color;
     RepaintWithChildren(this);
 }
@@ -50,6 +58,8 @@ void TPanel::SetCaption(const QString& caption)
 
 void TPanel::SetFontColor(TColor color)
 {
+    if (color == FFontColor)
+        return;
     FFontColor = color;
     RepaintWithChildren(this);
 }
