@@ -167,9 +167,13 @@ TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName))
         refuse();
         return;
     }
+    // Editors on other systems begin a UTF-8 file with a byte-order mark: the
+    // first line starts after it, and the file is written back with it.
+    FByteOrderMark = FData.startsWith(ByteOrderMark);
+    const qsizetype bodyStart = FByteOrderMark ? ByteOrderMark.size() : 0;
     try {
         FLines.reserve(breaks + 1);
-        qsizetype start = 0;
+        qsizetype start = bodyStart;
         while (start < FData.size()) {
             qsizetype end = FData.indexOf('\n', start);
             if (end < 0)
@@ -181,7 +185,7 @@ TProfileFile::TProfileFile(QString fileName) : FFileName(std::move(fileName))
         refuse();
         return;
     }
-    FFinalNewline = FData.isEmpty() || FData.endsWith('\n');
+    FFinalNewline = FData.size() == bodyStart || FData.endsWith('\n');
     FCrLf = !FLines.isEmpty() && FLines.first().endsWith('\r') && (FLines.size() > 1 || FFinalNewline);
 }
 
@@ -228,8 +232,13 @@ bool TProfileFile::WriteString(const QString& section, const QString& key, const
     qsizetype s, k, last;
     Locate(FLines, section, key, s, k, last);
     if (k >= 0) {
-        // The key keeps its spelling and the line its ending.
+        // A value written back as it reads keeps its bytes, also where they
+        // are not UTF-8 (a port name, a date written by another program):
+        // rewriting it would replace them by U+FFFD.
         const QByteArray& old = FLines[k];
+        if (ValueOf(old, KeyEnd(old)) == value)
+            return true;
+        // The key keeps its spelling and the line its ending.
         QByteArray line = old.left(KeyEnd(old) + 1) + value.toUtf8();
         if (old.endsWith('\r'))
             line += '\r';
@@ -259,11 +268,13 @@ bool TProfileFile::UpdateFile()
         return false;
     QByteArray data;
     data.reserve(FData.size() + 1024);
+    if (FByteOrderMark)
+        data.append(ByteOrderMark);
     for (const QByteArray& line : FLines) {
         data += line;
         data += '\n';
     }
-    if (!FFinalNewline && !data.isEmpty())
+    if (!FFinalNewline && !FLines.isEmpty())
         data.chop(1);
     QSaveFile f(FFileName);
     f.setDirectWriteFallback(true); // a folder we may not create files in

@@ -8,7 +8,10 @@
 // the file is kept and new sections are appended at its end. Lines that no
 // write changes keep their bytes exactly, whatever their encoding (a Latin-1
 // comment, another program's section) and line ending; a changed line keeps
-// its key as it was spelled and its line ending. Values are UTF-8.
+// its key as it was spelled and its line ending. Values are UTF-8; a value
+// written as it already reads keeps its line untouched, so bytes that are not
+// UTF-8 survive being written back. A UTF-8 byte-order mark at the start is
+// read past and kept.
 //
 // A path that names something other than a regular file (a FIFO, a device,
 // a folder) is never opened, and an existing file that cannot be read is
@@ -52,11 +55,14 @@ private:
     // A new line of the file: the text and the file's line ending.
     QByteArray NewLine(const QString& text) const;
 
+    static constexpr QByteArrayView ByteOrderMark{"\xEF\xBB\xBF"};
+
     QString FFileName;
     QByteArray FData;          // the bytes read; unchanged lines refer to them
     QList<QByteArray> FLines;  // without their "\n" (a CR before it stays)
     bool FFinalNewline = true; // the last line ends in "\n"
     bool FCrLf = false;        // the file's lines end in CR LF
+    bool FByteOrderMark = false; // the file starts with a UTF-8 byte-order mark
     bool FWritable = true;     // missing, or a regular file that was read
     bool FChanged = false;
 };

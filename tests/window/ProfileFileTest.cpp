@@ -114,6 +114,63 @@ TEST_F(ProfileFileTest, LinesNotChangedKeepTheirBytes)
     EXPECT_TRUE(ReadAll(Name()).endsWith(other + "[Language]\r\nX=\xE9\nGsSelectedLanguage=magyar\r\n"));
 }
 
+// A file saved with a UTF-8 byte-order mark: its first section is found,
+// and the mark stays at the start when the file is written back.
+TEST_F(ProfileFileTest, AByteOrderMarkIsReadPastAndKept)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        QByteArray before, after;
+    } cases[] = {
+        {"LF", bom + "[Language]\nGsSelectedLanguage=english\n[Com]\nMBLastUsedPort=a\n",
+         bom + "[Language]\nGsSelectedLanguage=english\n[Com]\nMBLastUsedPort=b\n"},
+        {"CR LF", bom + "[Language]\r\nGsSelectedLanguage=english\r\n[Com]\r\nMBLastUsedPort=a\r\n",
+         bom + "[Language]\r\nGsSelectedLanguage=english\r\n[Com]\r\nMBLastUsedPort=b\r\n"},
+        {"key first", bom + "GsSelectedLanguage=x\n[Language]\nGsSelectedLanguage=english\n",
+         bom + "GsSelectedLanguage=x\n[Language]\nGsSelectedLanguage=english\n[Com]\nMBLastUsedPort=b\n"},
+        {"mark alone", bom, bom + "[Language]\nGsSelectedLanguage=english\n[Com]\nMBLastUsedPort=b\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(Name(), c.before);
+        TProfileFile ini(Name());
+        if (c.before != bom)
+            EXPECT_EQ(ini.ReadString("Language", "GsSelectedLanguage", "magyar"), "english");
+        ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "english"));
+        ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", "b"));
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ReadAll(Name()), c.after);
+    }
+}
+
+// The program writes every value back at close. One that reads as it is
+// written keeps its bytes, also bytes that are not UTF-8 (they read as
+// U+FFFD); one that changes is written as UTF-8.
+TEST_F(ProfileFileTest, AValueWrittenBackUnchangedKeepsItsBytes)
+{
+    const QByteArray date = "[Date]\nDate=14.12.2026 \xE9t\xE9\n";
+    const QByteArray port = "[Com]\nMBLastUsedPort = /dev/tty\xFF\xFE  \n";
+    const QByteArray language = "[Language]\nGsSelectedLanguage=m\xE1gyar\n";
+    WriteAll(Name(), date + port + language);
+    {
+        TProfileFile ini(Name());
+        const QString portRead = ini.ReadString("Com", "MBLastUsedPort", "");
+        EXPECT_EQ(portRead, QString::fromUtf8("/dev/tty\xFF\xFE"));
+        ASSERT_TRUE(ini.WriteString("Date", "Date", ini.ReadString("Date", "Date", "")));
+        ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", portRead));
+        ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "english"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadAll(Name()), date + port + "[Language]\nGsSelectedLanguage=english\n");
+
+    TProfileFile ini(Name());
+    ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", QString::fromUtf8("/dev/tty\xFF\xFE") + u'1'));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadAll(Name()), date + "[Com]\nMBLastUsedPort =/dev/tty\xEF\xBF\xBD\xEF\xBF\xBD" "1\n" +
+                                   "[Language]\nGsSelectedLanguage=english\n");
+}
+
 // A line break cannot end up in the file: it would turn the rest of a value
 // into sections and keys of their own. Such a write is refused and changes
 // nothing; other writes go on.
