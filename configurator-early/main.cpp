@@ -1,13 +1,16 @@
-// The earlier edition's start: the application object, the main window, then
-// the message loop.
+// The earlier edition's start: the application object (which is given none
+// of the command line's parameters: they are the program's own), the main
+// window, then the message loop.
 #include "EarlyFormMain.h"
+#include "ProgramEnvironment.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TProgramCommandLine commandLine(argc, argv);
+    QApplication app(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());
     early::TForm_Main Form_Main;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());

@@ -1,14 +1,18 @@
-// The configurator's start: the application object, the main window, the
-// firmware-mismatch dialog (hidden until needed), then the message loop.
+// The configurator's start: the application object (which is given none of
+// the command line's parameters: they are the program's own), the main
+// window, the firmware-mismatch dialog (hidden until needed), then the
+// message loop.
 #include "FormDUTHiba.h"
 #include "FormMain.h"
+#include "ProgramEnvironment.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TProgramCommandLine commandLine(argc, argv);
+    QApplication app(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());
     TForm_Main Form_Main;
     TForm_DUTHiba Form_DUTHiba(&Form_Main);
     Form_Main.SetFirmwareDialog(&Form_DUTHiba);

@@ -8,8 +8,18 @@
 
 namespace {
 QString GExecutablePath;
+QStringList GProgramParameters; // of the command line, see TProgramCommandLine
 std::optional<QStringList> GParameters;
 } // namespace
+
+TProgramCommandLine::TProgramCommandLine(int argc, char** argv)
+{
+    static char defaultName[] = "";
+    FToolkitArgv[0] = argc > 0 && argv[0] ? argv[0] : defaultName;
+    GProgramParameters.clear();
+    for (int i = 1; i < argc; ++i)
+        GProgramParameters.append(QString::fromLocal8Bit(argv[i]));
+}
 
 QString ExecutablePath()
 {
@@ -22,10 +32,7 @@ QStringList CommandLineParameters()
 {
     if (GParameters)
         return *GParameters;
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    return args;
+    return GProgramParameters;
 }
 
 void SetExecutablePath(const QString& path) { GExecutablePath = path; }

@@ -14,7 +14,6 @@ with_atspi.sh. Usage: run_program.py PROGRAM SIMULATOR current|early.
 Exits 0 when every check holds, 77 when it cannot run here."""
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -22,6 +21,7 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from atspi_support import check, find_app, finish, nodes, press, wait_for  # noqa: E402
+from program_support import private_dev_works, start_with_private_dev, stop  # noqa: E402
 
 EDITIONS = {
     "current": {
@@ -36,34 +36,6 @@ EDITIONS = {
     },
 }
 
-# Runs "$@" with a /dev that holds only what a program needs besides serial
-# ports: null, zero, full, random, urandom, tty, ptmx, pts (the simulator's
-# pseudo-terminal) and an empty shm. $DEVDIR is an empty folder to build it in.
-PRIVATE_DEV = r'''set -e
-for n in null zero full random urandom tty ptmx; do touch "$DEVDIR/$n"; mount --bind "/dev/$n" "$DEVDIR/$n"; done
-mkdir "$DEVDIR/pts" "$DEVDIR/shm"
-mount --rbind /dev/pts "$DEVDIR/pts"
-mount -t tmpfs tmpfs "$DEVDIR/shm"
-mount --rbind "$DEVDIR" /dev
-exec "$@"'''
-
-def unshare_prefix():
-    prefix = ["unshare", "--mount", "--propagation", "private"]
-    if os.geteuid() != 0:
-        prefix[1:1] = ["--user", "--map-root-user"]
-    return prefix
-
-
-def stop(proc):
-    """Ends a process this run started: SIGTERM, then SIGKILL after 15 s."""
-    if proc.poll() is None:
-        proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
 
 def main():
     program, simulator, edition = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -72,7 +44,7 @@ def main():
     work = tempfile.mkdtemp()
     devdir = os.path.join(work, "dev")
     os.mkdir(devdir)
-    if subprocess.run(unshare_prefix() + ["true"], capture_output=True).returncode != 0:
+    if not private_dev_works():
         print("skipped: no private mount namespace can be made here")
         shutil.rmtree(work)
         return 77
@@ -89,9 +61,7 @@ def main():
     port = sim.stdout.readline().strip()
     reader = threading.Thread(target=lambda: [lines.append(line) for line in sim.stdout], daemon=True)
     reader.start()
-    env = dict(os.environ, MB_EXTRA_PORTS=link, DEVDIR=devdir)
-    app_proc = subprocess.Popen(unshare_prefix() + ["sh", "-c", PRIVATE_DEV, "sh", exe], env=env,
-                                stdin=subprocess.DEVNULL)
+    app_proc = start_with_private_dev([exe], devdir, dict(os.environ, MB_EXTRA_PORTS=link))
     try:
         check(port == link, "the simulator runs (%r)" % port)
         app = wait_for(lambda: find_app(name), 30)
