@@ -20,7 +20,8 @@ constexpr auto LanguageRows = JoinRows(texts::UpToSettings, ScaleRow, texts::Set
 // One subtype: the analog output. The answers do not say which subtype
 // answers; the factory scale is current 4 to 20 in and out.
 constexpr TInstrumentSubtype Subtypes[] = {
-    {kInstrumentTypeAnalog, "QM4870V", true, false, {"4", "20", "4", "20"}},
+    {.Code = kInstrumentTypeAnalog, .Name = "QM4870V", .AnalogOutput = true, .ModbusOutput = false,
+     .FactoryScale = {.InputLow = "4", .InputHigh = "20", .OutputLow = "4", .OutputHigh = "20"}},
 };
 
 // What the input calibration wizard tells the user: the instructions, one
@@ -95,35 +96,42 @@ TMBarGraphBase* MakeBar(QWidget* parent, const TBarDesign& design)
 }
 
 const TEdition Edition = {
-    TRecordEdition::Early,
-    std::nullopt, // every firmware
-    {2013, 10, 9},
-    LanguageRows,
-    {Subtypes, false},
-    {
-        QSize(1058, 569),
+    .Records = TRecordEdition::Early,
+    .SupportedFirmware = std::nullopt, // every firmware
+    .Date = {.Year = 2013, .Month = 10, .Day = 9},
+    .Language = LanguageRows,
+    .Subtypes = {.Subtypes = Subtypes, .AnswersCarrySubtype = false},
+    .Layout = {
+        .Client = QSize(1058, 569),
         // The system box, under the link panel, with the ADC readings below
         // the error flags.
-        {QRect(8, 7, 289, 482), 340, 358, 416, 376, QRect(216, 448, 65, 21)},
-        {std::nullopt, 273, {{{204, 220, 235, 248}, {272, 288, 303, 316}}}},
-        QRect(312, 4, 729, 24),  // instrument line
-        QRect(304, 32, 737, 497),
-        QRect(8, 498, 57, 25),   // "English"
-        QRect(88, 498, 57, 25),  // "Magyar"
+        .System = {.Box = QRect(8, 7, 289, 482), .FirmwareTop = 340, .CalibrationTop = 358,
+                   .WorkingTimeTop = 416, .TemperatureTop = 376, .Restart = QRect(216, 448, 65, 21)},
+        .ADC = {.Box = std::nullopt, .BarWidth = 273,
+                .Channels = {{{.Caption = 204, .RawBar = 220, .AverageBar = 235, .Counts = 248},
+                              {.Caption = 272, .RawBar = 288, .AverageBar = 303, .Counts = 316}}}},
+        .InstrumentLine = QRect(312, 4, 729, 24),
+        .Pages = QRect(304, 32, 737, 497),
+        .EnglishButton = QRect(8, 498, 57, 25),
+        .HungarianButton = QRect(88, 498, 57, 25),
         // The Settings page: "Scale:" beside the scale bar, the displays on
         // the page.
-        {QPoint(8, 8), QRect(48, 8, 673, 17), {QRect(8, 32, 337, 177), QRect(384, 32, 337, 177)}, false,
-         QRect(8, 240, 673, 225), 217, "GroupBox6", "GroupBox7"},
+        .Settings = {.ScaleCaption = QPoint(8, 8), .ScaleBar = QRect(48, 8, 673, 17),
+                     .Displays = {QRect(8, 32, 337, 177), QRect(384, 32, 337, 177)}, .DisplayBoxes = false,
+                     .SettingsBox = QRect(8, 240, 673, 225), .EditorBoxWidth = 217,
+                     .InputSettingsName = "GroupBox6", .OutputSettingsName = "GroupBox7"},
         // The Test page: the maker data without a subtype line, the PWM line
         // below them.
-        {161, QPoint(320, 136), QPoint(312, 440), QRect(352, 436, 329, 17), QPoint(688, 440)},
+        .Test = {.MakerDataHeight = 161, .EraseFRAM = QPoint(320, 136), .PWMCaption = QPoint(312, 440),
+                 .PWMBar = QRect(352, 436, 329, 17), .PWMValue = QPoint(688, 440)},
     },
-    MakeBar,
+    .MakeBar = MakeBar,
     // The input calibration wizard: the same steps, its own texts, no way
     // back, a lower title.
-    {InputCalibrationPoints, InputCalibrationTexts, false, {8, 12, 465, 19, 13}},
+    .InputCalibration = {.Points = InputCalibrationPoints, .Texts = InputCalibrationTexts, .WithBack = false,
+                         .Title = {.Left = 8, .Top = 12, .Width = 465, .Height = 19, .FontPixels = 13}},
     // Back leaves the list's last line selected.
-    TListAfterDelete::LastLineSelected,
+    .CalibrationListAfterDelete = TListAfterDelete::LastLineSelected,
 };
 
 } // namespace

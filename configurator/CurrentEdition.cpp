@@ -29,8 +29,10 @@ constexpr auto LanguageRows = JoinRows(texts::UpToSettings, texts::SettingsPage,
 // Analog output ("QM4870 V", also before an instrument has answered) or
 // MODBUS output ("QM4870 M").
 constexpr TInstrumentSubtype Subtypes[] = {
-    {kInstrumentTypeAnalog, "QM4870 V", true, false, {"0", "22", "0", "22"}},
-    {kInstrumentTypeModbus, "QM4870 M", false, true, {"-25", "25", "0", "22"}},
+    {.Code = kInstrumentTypeAnalog, .Name = "QM4870 V", .AnalogOutput = true, .ModbusOutput = false,
+     .FactoryScale = {.InputLow = "0", .InputHigh = "22", .OutputLow = "0", .OutputHigh = "22"}},
+    {.Code = kInstrumentTypeModbus, .Name = "QM4870 M", .AnalogOutput = false, .ModbusOutput = true,
+     .FactoryScale = {.InputLow = "-25", .InputHigh = "25", .OutputLow = "0", .OutputHigh = "22"}},
 };
 
 // What the input calibration wizard tells the user: the instructions, one
@@ -86,31 +88,39 @@ TMBarGraphBase* MakeBar(QWidget* parent, const TBarDesign& design)
 }
 
 const TEdition Edition = {
-    TRecordEdition::Current,
-    TFirmwareRange{20131128, 20170320},
-    {2017, 3, 20},
-    LanguageRows,
-    {Subtypes},
-    {
-        QSize(1056, 569),
+    .Records = TRecordEdition::Current,
+    .SupportedFirmware = TFirmwareRange{.First = 20131128, .Last = 20170320},
+    .Date = {.Year = 2017, .Month = 3, .Day = 20},
+    .Language = LanguageRows,
+    .Subtypes = {.Subtypes = Subtypes, .AnswersCarrySubtype = true},
+    .Layout = {
+        .Client = QSize(1056, 569),
         // The system box, under the link panel.
-        {QRect(8, 7, 289, 274), 156, 174, 192, 210, QRect(184, 247, 97, 21)},
+        .System = {.Box = QRect(8, 7, 289, 274), .FirmwareTop = 156, .CalibrationTop = 174,
+                   .WorkingTimeTop = 192, .TemperatureTop = 210, .Restart = QRect(184, 247, 97, 21)},
         // The ADC box, which only maker access shows.
-        {QRect(8, 287, 289, 170), 249, {{{16, 32, 49, 62}, {88, 104, 121, 134}}}},
-        QRect(312, 4, 729, 24),  // instrument line
-        QRect(304, 32, 737, 497),
-        QRect(8, 498, 57, 25),   // "English"
-        QRect(88, 498, 57, 25),  // "Magyar"
+        .ADC = {.Box = QRect(8, 287, 289, 170), .BarWidth = 249,
+                .Channels = {{{.Caption = 16, .RawBar = 32, .AverageBar = 49, .Counts = 62},
+                              {.Caption = 88, .RawBar = 104, .AverageBar = 121, .Counts = 134}}}},
+        .InstrumentLine = QRect(312, 4, 729, 24),
+        .Pages = QRect(304, 32, 737, 497),
+        .EnglishButton = QRect(8, 498, 57, 25),
+        .HungarianButton = QRect(88, 498, 57, 25),
         // The Settings page: the displays in the boxes "Inputs" and "Outputs".
-        {std::nullopt, QRect(8, 8, 713, 17), {QRect(8, 32, 353, 201), QRect(368, 32, 353, 201)}, true,
-         QRect(8, 240, 713, 225), 233, "GroupBox_AnalogInputSettings", "GroupBox_AnalogOutputSettings"},
+        .Settings = {.ScaleCaption = std::nullopt, .ScaleBar = QRect(8, 8, 713, 17),
+                     .Displays = {QRect(8, 32, 353, 201), QRect(368, 32, 353, 201)}, .DisplayBoxes = true,
+                     .SettingsBox = QRect(8, 240, 713, 225), .EditorBoxWidth = 233,
+                     .InputSettingsName = "GroupBox_AnalogInputSettings",
+                     .OutputSettingsName = "GroupBox_AnalogOutputSettings"},
         // The Test page: the maker data with the subtype line.
-        {193, QPoint(320, 168), QPoint(8, 368), QRect(48, 364, 145, 17), QPoint(200, 368)},
+        .Test = {.MakerDataHeight = 193, .EraseFRAM = QPoint(320, 168), .PWMCaption = QPoint(8, 368),
+                 .PWMBar = QRect(48, 364, 145, 17), .PWMValue = QPoint(200, 368)},
     },
-    MakeBar,
-    {InputCalibrationPoints, InputCalibrationTexts, true, {8, 3, 465, 31, 19}},
+    .MakeBar = MakeBar,
+    .InputCalibration = {.Points = InputCalibrationPoints, .Texts = InputCalibrationTexts, .WithBack = true,
+                         .Title = {.Left = 8, .Top = 3, .Width = 465, .Height = 31, .FontPixels = 19}},
     // Back brings the list's last line into view, then selects no line.
-    TListAfterDelete::NoLineSelected,
+    .CalibrationListAfterDelete = TListAfterDelete::NoLineSelected,
 };
 
 } // namespace
