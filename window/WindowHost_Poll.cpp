@@ -63,24 +63,22 @@ void TWindowHost::SendInstrumentRequest()
 
 // ---- Decoding -----------------------------------------------------------------
 
+// Nothing here throws: the answer is read from the link's data block (a read
+// past the received data gives 0), and the parts only format and show it.
 void TWindowHost::DecodeInstrumentAnswer()
 {
-    try {
-        const TInstrumentAnswer a = FLink->ReadAnswer();
-        // The firmware first; decoding goes on after the check in both outcomes.
-        SystemBox->ShowFirmware(a);
-        FFirmwareVersion = FirmwareVersionNumber(a);
-        CheckFirmware();
-        // The acknowledges before the parts show the answer: an acknowledged
-        // settings write presses the read button, and the Settings page then
-        // loads this answer's stored settings.
-        for (TWindowPart* part : FParts)
-            part->Acknowledge(a.AckBits);
-        for (TWindowPart* part : FParts)
-            part->ShowAnswer(a);
-    } catch (...) {
-        // The steps done so far stand; the rest waits for the next answer.
-    }
+    const TInstrumentAnswer a = FLink->ReadAnswer();
+    // The firmware first; decoding goes on after the check in both outcomes.
+    SystemBox->ShowFirmware(a);
+    FFirmwareVersion = FirmwareVersionNumber(a);
+    CheckFirmware();
+    // The acknowledges before the parts show the answer: an acknowledged
+    // settings write presses the read button, and the Settings page then
+    // loads this answer's stored settings.
+    for (TWindowPart* part : FParts)
+        part->Acknowledge(a.AckBits);
+    for (TWindowPart* part : FParts)
+        part->ShowAnswer(a);
 }
 
 // ---- Firmware check -----------------------------------------------------------
