@@ -98,6 +98,11 @@ bool TInputCalibrationPage::Active() const
 
 void TInputCalibrationPage::InputCalibrationStep()
 {
+    // The tick acts only while the wizard's page is the active page: a step
+    // that a click started just before the user left the page would
+    // otherwise force the measuring chain while another page is shown.
+    // Entering the page again restarts the wizard anyway. (A deliberate
+    // difference, listed in the README.)
     if (!Active())
         return;
     if (FInCalState == kInCalEnd) {
