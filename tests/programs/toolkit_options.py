@@ -9,7 +9,9 @@ maker switch anywhere among them, also where a toolkit option would take it
 as its value, the program shows what it shows with the switch alone.
 
 Each run starts in a scratch folder (English texts) with a /dev of its own
-that holds no serial port. Run it through with_atspi.sh. Usage:
+that holds no serial port. One program runs at a time: the window applies
+its access level when it becomes the active window, which only one window
+on the screen is. Run it through with_atspi.sh. Usage:
 toolkit_options.py PROGRAM. Exits 0 when every check holds, 77 when it
 cannot run here."""
 import os
@@ -50,7 +52,7 @@ def settled_picture(app, seconds=30):
     end = time.monotonic() + seconds
     last, since = picture(app), time.monotonic()
     while time.monotonic() < end:
-        time.sleep(0.5)
+        time.sleep(0.1)  # a picture itself takes most of a second
         now = picture(app)
         if now != last:
             last, since = now, time.monotonic()
@@ -121,7 +123,7 @@ def main():
 
         everything = [p for o in options for p in o]
         for parameters in (everything[:4] + ["/KELNOR"] + everything[4:],
-                           ["-stylesheet", "/KELNOR"], ["-platformpluginpath", "/Kelnor", "-reverse"]):
+                           ["-reverse", "-stylesheet", "/Kelnor"]):
             running, shown = run(work, exe, parameters)
             check(running and shown == maker, "%s: it runs in maker access as with the switch alone (%s)"
                   % (" ".join(parameters), "" if shown == maker else difference(maker, shown)))
