@@ -135,8 +135,9 @@ TEST_F(ProfileFileTest, AByteOrderMarkIsReadPastAndKept)
         SCOPED_TRACE(c.what);
         WriteAll(Name(), c.before);
         TProfileFile ini(Name());
-        if (c.before != bom)
+        if (c.before != bom) {
             EXPECT_EQ(ini.ReadString("Language", "GsSelectedLanguage", "magyar"), "english");
+        }
         ASSERT_TRUE(ini.WriteString("Language", "GsSelectedLanguage", "english"));
         ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", "b"));
         ASSERT_TRUE(ini.UpdateFile());
@@ -262,8 +263,9 @@ TEST_F(ProfileFileTest, AFileTooBigToHoldGivesTheDefaultsAndIsLeftAlone)
             QFile f(Name());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(c.content), c.content.size());
-            if (c.size > 0)
+            if (c.size > 0) {
                 ASSERT_EQ(ftruncate(f.handle(), c.size), 0);
+            }
         }
         const qint64 size = QFileInfo(Name()).size();
         TProfileFile ini(Name());
