@@ -370,4 +370,23 @@ TEST(ProgramEnvironment, MakerSwitchComparesInAsciiUpperCase)
     EXPECT_FALSE(HasMakerSwitch({""}, ""));
 }
 
+// The application object is given the program's name alone; every parameter
+// stays the program's, the toolkit's options among them.
+TEST(ProgramEnvironment, TheToolkitGetsNoParameter)
+{
+    char program[] = "/opt/QM4870V_D", platform[] = "-platform", nosuch[] = "nosuch", maker[] = "/kelnor",
+         reverse[] = "-reverse";
+    char* argv[] = {program, platform, nosuch, maker, reverse, nullptr};
+    TProgramCommandLine commandLine(5, argv);
+    EXPECT_EQ(commandLine.ToolkitArgc(), 1);
+    EXPECT_STREQ(commandLine.ToolkitArgv()[0], program);
+    EXPECT_EQ(commandLine.ToolkitArgv()[1], nullptr);
+    EXPECT_EQ(CommandLineParameters(), QStringList({"-platform", "nosuch", "/kelnor", "-reverse"}));
+    EXPECT_TRUE(HasMakerSwitch(CommandLineParameters(), DefaultMakerSwitch));
+
+    char* alone[] = {program, nullptr};
+    const TProgramCommandLine none(1, alone); // no parameters for the tests after this one
+    EXPECT_TRUE(CommandLineParameters().isEmpty());
+}
+
 } // namespace
