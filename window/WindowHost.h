@@ -134,7 +134,6 @@ private:
     QPointer<QWindow> FLastFocusWindow;
     bool FWasActivated = false;
 
-public:
     bool FMakerAccess = false;
     QString FSubtype;
     QString GsSelectedLanguage;
