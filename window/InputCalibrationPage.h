@@ -80,7 +80,6 @@ private:
     TListAfterDelete FListAfterDelete;
     std::array<TCommandButton, 1> FCommands{};
 
-public:
     // The wizard's states: 10 k enters step k (1..14), 10 k + 1 waits in it.
     static constexpr int32_t kInCalEnd = 150;
     static constexpr int32_t kInCalIdle = 0;
