@@ -127,7 +127,6 @@ private:
     TSubtypeRule FSubtypes; // a view of the edition's table
     std::array<TCommandButton, 1> FCommands{};
 
-public:
     // Settings to send, collected from the editor before every request.
     double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
     // Subtype byte of the last answer (-1 before any), and the one applied
