@@ -333,5 +333,5 @@ void TOutputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 
 void TOutputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)
 {
-    Image_OutputCalibrationOK->setVisible(!(a.StatusFlags & sfUncalibratedOutput));
+    Image_OutputCalibrationOK->SetVisible(!(a.StatusFlags & sfUncalibratedOutput));
 }
