@@ -44,5 +44,5 @@ void TForm_Main::CreateMB1()
 void TForm_Main::ShowFirmwareRefusal(uint32_t version)
 {
     if (Form_DUTHiba)
-        Form_DUTHiba->ShowRefusal(Text(txFirmwareRefused), GsSelectedLanguage, version, *Edition().SupportedFirmware);
+        Form_DUTHiba->ShowRefusal(Text(txFirmwareRefused), SelectedLanguage(), version, *Edition().SupportedFirmware);
 }

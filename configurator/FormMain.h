@@ -23,7 +23,6 @@ public:
     void SetFirmwareDialog(TForm_DUTHiba* dialog) { Form_DUTHiba = dialog; }
 
     TMB* MB1 = nullptr;
-    TForm_DUTHiba* Form_DUTHiba = nullptr;
 
 protected:
     void ShowFirmwareRefusal(uint32_t version) override;
@@ -32,4 +31,5 @@ private:
     void CreateMB1();
 
     std::unique_ptr<TMBInstrumentLink> FLink;
+    TForm_DUTHiba* Form_DUTHiba = nullptr;
 };

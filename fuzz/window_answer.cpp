@@ -4,8 +4,9 @@
 // it comes from the port. The window shows it with maker access, so that
 // every page decodes. What must hold: no crash, nothing read past a table
 // (the sanitizers and the library's bounds checks of this build watch
-// that), and the window takes the next answer as well, also after it
-// refused a firmware.
+// that), and the window takes the next answer as well. A window that refused
+// a firmware takes no more answers (its program is ending), so the next
+// answer goes to a new window.
 #include "FuzzTargets.h"
 
 #include "FormMain.h"
@@ -43,12 +44,17 @@ QByteArray AnswerWire(const uint8_t* data, size_t size)
 QTemporaryDir* gFolder = nullptr;
 TForm_Main* gWindow = nullptr;
 
-// One window for every input: made with maker access in a scratch folder
-// (no settings file), never shown.
+// One window for every input until it refuses a firmware: made with maker
+// access in a scratch folder (no settings file), never shown.
 TForm_Main& Window()
 {
+    if (gWindow && gWindow->FirmwareRefused()) {
+        delete gWindow;
+        gWindow = nullptr;
+    }
     if (!gWindow) {
-        gFolder = new QTemporaryDir;
+        if (!gFolder)
+            gFolder = new QTemporaryDir;
         SetExecutablePath(QDir(gFolder->path()).filePath(QStringLiteral("QM4870V_D")));
         SetCommandLineParameters({QStringLiteral("/KELNOR")});
         gWindow = new TForm_Main;
@@ -77,8 +83,7 @@ int window_answer(const uint8_t* data, size_t size)
     if (size > TMB::kMaxDataPosition)
         return 0;
     TForm_Main& form = Window();
-    FUZZ_CHECK(form.FMakerAccess, "the window has no maker access");
-    form.FFirmwareRefused = false; // each answer is decoded as if it were the first
+    FUZZ_CHECK(form.MakerAccess(), "the window has no maker access");
     int ends = 0;
     const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
     form.MB1->OnMBMasterEndOfEvent = [&](TMBStatus status, const QString& text) {
@@ -91,7 +96,7 @@ int window_answer(const uint8_t* data, size_t size)
     FUZZ_CHECK(form.MB1->MBReceivedDataNumber() == size, "the answer's data count is wrong");
     // The window decoded this answer: the firmware it read is the record's.
     const TInstrumentAnswer record = InstrumentAnswerFromBytes({data, size});
-    FUZZ_CHECK(form.FFirmwareVersion == FirmwareVersionNumber(record), "the window did not decode the answer");
+    FUZZ_CHECK(form.FirmwareVersion() == FirmwareVersionNumber(record), "the window did not decode the answer");
     return 0;
 }
 

@@ -82,7 +82,7 @@ TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCa
 
 void TInputCalibrationPage::Start()
 {
-    SpeedButton_ADCalBeiras->setVisible(false);
+    SpeedButton_ADCalBeiras->SetVisible(false);
     ListBox_InputCalibrated->Clear();
     FInCalState = 10;
     Timer_InCal->SetEnabled(false);
@@ -211,5 +211,5 @@ void TInputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)
 {
     FADCAvg0 = a.ADCAvg0;
     FADCAvg1 = a.ADCAvg1;
-    Image_InputCalibrationOK->setVisible(!(a.StatusFlags & sfUncalibratedInput));
+    Image_InputCalibrationOK->SetVisible(!(a.StatusFlags & sfUncalibratedInput));
 }

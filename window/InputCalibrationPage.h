@@ -48,27 +48,9 @@ public:
     // order channel, divider, gain; the window connects it.
     std::function<void(const TMeasuringForces&)> ForceMeasuringChain;
 
-    // The wizard's states: 10 k enters step k (1..14), 10 k + 1 waits in it.
-    static constexpr int32_t kInCalEnd = 150;
-    static constexpr int32_t kInCalIdle = 0;
-
-    // The calibration values of the seven measuring ranges (ADC counts): at
-    // zero input and with the range's calibration value applied.
-    int32_t Low1 = 0, High1 = 0, Low2 = 0, High2 = 0, Low3 = 0, High3 = 0, Low4 = 0, High4 = 0;
-    int32_t Low5 = 0, High5 = 0, Low6 = 0, High6 = 0, Low7 = 0, High7 = 0;
-    // Low1..Low7 and High1..High7 by measuring range (0..6).
-    static constexpr std::array<int32_t TInputCalibrationPage::*, 7> kLows = {
-        &TInputCalibrationPage::Low1, &TInputCalibrationPage::Low2, &TInputCalibrationPage::Low3,
-        &TInputCalibrationPage::Low4, &TInputCalibrationPage::Low5, &TInputCalibrationPage::Low6,
-        &TInputCalibrationPage::Low7};
-    static constexpr std::array<int32_t TInputCalibrationPage::*, 7> kHighs = {
-        &TInputCalibrationPage::High1, &TInputCalibrationPage::High2, &TInputCalibrationPage::High3,
-        &TInputCalibrationPage::High4, &TInputCalibrationPage::High5, &TInputCalibrationPage::High6,
-        &TInputCalibrationPage::High7};
-    int32_t FInCalState = kInCalIdle;
-    bool FInCalNext = false, FInCalBack = false;
-    // The averaged readings of the last good answer.
-    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
+    // The wizard's state: 10 k enters step k (1..14), 10 k + 1 waits in it,
+    // 0 idle (before the first start and after the end).
+    int32_t WizardState() const { return FInCalState; }
 
     TTabSheet* TabSheet_InputCalibration = nullptr;
     TLabel* Label31 = nullptr;
@@ -97,4 +79,26 @@ private:
     TInputCalibrationDesign FDesign;
     TListAfterDelete FListAfterDelete;
     std::array<TCommandButton, 1> FCommands{};
+
+    // The wizard's states: 10 k enters step k (1..14), 10 k + 1 waits in it.
+    static constexpr int32_t kInCalEnd = 150;
+    static constexpr int32_t kInCalIdle = 0;
+
+    // The calibration values of the seven measuring ranges (ADC counts): at
+    // zero input and with the range's calibration value applied.
+    int32_t Low1 = 0, High1 = 0, Low2 = 0, High2 = 0, Low3 = 0, High3 = 0, Low4 = 0, High4 = 0;
+    int32_t Low5 = 0, High5 = 0, Low6 = 0, High6 = 0, Low7 = 0, High7 = 0;
+    // Low1..Low7 and High1..High7 by measuring range (0..6).
+    static constexpr std::array<int32_t TInputCalibrationPage::*, 7> kLows = {
+        &TInputCalibrationPage::Low1, &TInputCalibrationPage::Low2, &TInputCalibrationPage::Low3,
+        &TInputCalibrationPage::Low4, &TInputCalibrationPage::Low5, &TInputCalibrationPage::Low6,
+        &TInputCalibrationPage::Low7};
+    static constexpr std::array<int32_t TInputCalibrationPage::*, 7> kHighs = {
+        &TInputCalibrationPage::High1, &TInputCalibrationPage::High2, &TInputCalibrationPage::High3,
+        &TInputCalibrationPage::High4, &TInputCalibrationPage::High5, &TInputCalibrationPage::High6,
+        &TInputCalibrationPage::High7};
+    int32_t FInCalState = kInCalIdle;
+    bool FInCalNext = false, FInCalBack = false;
+    // The averaged readings of the last good answer.
+    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
 };

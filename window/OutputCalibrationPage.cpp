@@ -31,14 +31,21 @@ constexpr TPWMStepButton kPWMStepButtons[10] = {
     {"+1", 35, 1},           {"+10", 39, 10},      {"+100", 43, 100},  {"+1000", 47, 1000}, {"+10 000", 55, 10000},
 };
 
+// Halfway between two stored values, half to the even neighbour.
+int32_t Midpoint(int32_t a, int32_t b)
+{
+    return int32_t(Round((double(a) + double(b)) / 2.0));
+}
+
+} // namespace
+
 // The seven steps of the wizard. An adjustment step shows the value it
 // stores, and its Next lists and stores the PWM force; a check step drives
 // the value of its test button, set down on entry; the last step offers the
 // write button.
-enum class TOutCalStepKind : uint8_t { Adjust, Check, Write };
-
-struct TOutCalStep {
-    TOutCalStepKind Kind;
+struct TOutputCalibrationPage::TStepDesign {
+    enum TKind : uint8_t { Adjust, Check, Write };
+    TKind Kind;
     int32_t TOutputCalibrationPage::*Stored; // Adjust: the value shown on entry and stored by Next
     const char* StoredName;                  // Adjust: its name in the list
     bool Separator;                          // Adjust: Next lists a separator before the step's lines
@@ -47,24 +54,21 @@ struct TOutCalStep {
     int BackDeletes;                         // list lines Back deletes on its way to the step before
 };
 
-using P = TOutputCalibrationPage;
-constexpr TOutCalStep kOutCalSteps[7] = {
-    {TOutCalStepKind::Adjust, &P::uOut4mA, "uOut4mA", false, true, nullptr, 0},
-    {TOutCalStepKind::Adjust, &P::uOut20mA, "uOut20mA", true, false, nullptr, 2},
-    {TOutCalStepKind::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test12mA, 3},
-    {TOutCalStepKind::Adjust, &P::uOut2V, "uOut2V", true, false, nullptr, 0},
-    {TOutCalStepKind::Adjust, &P::uOut10V, "uOut10V", true, false, nullptr, 3},
-    {TOutCalStepKind::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test6V, 3},
-    {TOutCalStepKind::Write, nullptr, nullptr, false, false, nullptr, 0},
-};
-
-// Halfway between two stored values, half to the even neighbour.
-int32_t Midpoint(int32_t a, int32_t b)
+const TOutputCalibrationPage::TStepDesign& TOutputCalibrationPage::StepDesign(int step)
 {
-    return int32_t(Round((double(a) + double(b)) / 2.0));
+    using P = TOutputCalibrationPage;
+    using S = TStepDesign;
+    static constexpr TStepDesign kSteps[7] = {
+        {S::Adjust, &P::uOut4mA, "uOut4mA", false, true, nullptr, 0},
+        {S::Adjust, &P::uOut20mA, "uOut20mA", true, false, nullptr, 2},
+        {S::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test12mA, 3},
+        {S::Adjust, &P::uOut2V, "uOut2V", true, false, nullptr, 0},
+        {S::Adjust, &P::uOut10V, "uOut10V", true, false, nullptr, 3},
+        {S::Check, nullptr, nullptr, false, false, &P::SpeedButton_Test6V, 3},
+        {S::Write, nullptr, nullptr, false, false, nullptr, 0},
+    };
+    return kSteps[step - 1];
 }
-
-} // namespace
 
 TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker makeBar,
                                                TListAfterDelete listAfterDelete)
@@ -237,17 +241,17 @@ void TOutputCalibrationPage::TestButtonClick(TSpeedButton* sender)
 void TOutputCalibrationPage::ShowOutputCalibrationStep()
 {
     const int step = OutputCalibrationStep();
-    const TOutCalStep& s = kOutCalSteps[step - 1];
-    SpeedButton_OutputCalibrationNext->SetVisible(s.Kind != TOutCalStepKind::Write);
+    const TStepDesign& s = StepDesign(step);
+    SpeedButton_OutputCalibrationNext->SetVisible(s.Kind != TStepDesign::Write);
     SpeedButton_OutputCalibrationBack->SetVisible(step > 1);
     switch (s.Kind) {
-    case TOutCalStepKind::Adjust:
+    case TStepDesign::Adjust:
         GroupBox_PWMErtekValtoztatas->setVisible(true);
         MBarGraph_OutputCalibration->SetVisible(false);
         GroupBox_PWM->setVisible(true);
         SetPWMValue(this->*s.Stored);
         break;
-    case TOutCalStepKind::Check: {
+    case TStepDesign::Check: {
         GroupBox_PWMErtekValtoztatas->setVisible(false);
         MBarGraph_OutputCalibration->SetVisible(true);
         GroupBox_PWM->setVisible(true);
@@ -257,7 +261,7 @@ void TOutputCalibrationPage::ShowOutputCalibrationStep()
         TestButtonClick(test);
         break;
     }
-    case TOutCalStepKind::Write:
+    case TStepDesign::Write:
         // The force of the step before stays in the requests.
         GroupBox_PWM->setVisible(false);
         break;
@@ -271,8 +275,8 @@ void TOutputCalibrationPage::SpeedButton_OutputCalibrationNextClick2()
     const int step = OutputCalibrationStep();
     if (step >= 7)
         return; // Next is hidden on the last step
-    const TOutCalStep& s = kOutCalSteps[step - 1];
-    if (s.Kind == TOutCalStepKind::Adjust) {
+    const TStepDesign& s = StepDesign(step);
+    if (s.Kind == TStepDesign::Adjust) {
         // What the requests were driving is stored, not the value shown.
         AddListLine(ListBox_OutputCalibrated, QStringLiteral("Step %1:").arg(step), s.Separator);
         this->*s.Stored = FPWMForce;
@@ -292,7 +296,7 @@ void TOutputCalibrationPage::SpeedButton_OutputCalibrationBackClick3()
     const int step = OutputCalibrationStep();
     if (step <= 1)
         return; // Back is hidden on the first step
-    DeleteLastListLines(ListBox_OutputCalibrated, kOutCalSteps[step - 1].BackDeletes, FListAfterDelete);
+    DeleteLastListLines(ListBox_OutputCalibrated, StepDesign(step).BackDeletes, FListAfterDelete);
     PageControl4->SetActivePage(TabSheet_OutCalStep[step - 2]);
     ShowOutputCalibrationStep();
 }
@@ -329,5 +333,5 @@ void TOutputCalibrationPage::PutRequestFields(TInstrumentRequest& r)
 
 void TOutputCalibrationPage::ShowAnswer(const TInstrumentAnswer& a)
 {
-    Image_OutputCalibrationOK->setVisible(!(a.StatusFlags & sfUncalibratedOutput));
+    Image_OutputCalibrationOK->SetVisible(!(a.StatusFlags & sfUncalibratedOutput));
 }

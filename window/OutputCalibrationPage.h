@@ -38,14 +38,14 @@ public:
     // The step that PageControl4 shows, 1..7.
     int OutputCalibrationStep() const;
 
-    // Shows FPWMValue on the label, the track bar (unless the user holds it)
+    // Shows the PWM value under adjustment on the label, the track bar (unless the user holds it)
     // and the bar, and makes it the PWM force (at least 1).
     void ApplyPWMValue();
     // The controls and the PWM value of the step PageControl4 shows.
     void ShowOutputCalibrationStep();
 
     // The row of step buttons Button1 .. Button10: the button of index i
-    // lowers or raises FPWMValue by its step, within 0..65535.
+    // lowers or raises the PWM value by its step, within 0..65535.
     void PWMStepButtonClick(int index);
     void Button_Out0Click2();
     void Button_OutVegertekClick2();
@@ -60,10 +60,6 @@ public:
     void SetStartValues() override;
     void PutRequestFields(TInstrumentRequest& request) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
-
-    int32_t FPWMValue = 0; // PWM value under adjustment, 0..65535
-    int32_t FPWMForce = 0; // PWM force of the requests: 0 none, else 1..65535
-    int32_t uOut4mA = 0, uOut20mA = 0, uOut2V = 0, uOut10V = 0; // PWM words for 4 mA .. 10 V
 
     TTabSheet* TabSheet_OutputCalibration = nullptr;
     TLabel* Label67 = nullptr;
@@ -99,10 +95,18 @@ protected:
     std::span<const TCommandButton> CommandButtons() const override { return FCommands; }
 
 private:
+    struct TStepDesign;
+    // The design of step 1..7.
+    static const TStepDesign& StepDesign(int step);
+
     void SetPWMValue(int32_t value);
     // The PWM value a test button stands for.
     int32_t TestValue(const TSpeedButton* button) const;
 
     TListAfterDelete FListAfterDelete;
     std::array<TCommandButton, 1> FCommands{};
+
+    int32_t FPWMValue = 0; // PWM value under adjustment, 0..65535
+    int32_t FPWMForce = 0; // PWM force of the requests: 0 none, else 1..65535
+    int32_t uOut4mA = 0, uOut20mA = 0, uOut2V = 0, uOut10V = 0; // PWM words for 4 mA .. 10 V
 };

@@ -315,23 +315,23 @@ void TSettingsPage::ShowRangeAndConnectors()
         Label_Input->SetCaption(QStringLiteral("????"));
         Label_InputSignalPlus->SetCaption(QStringLiteral("????"));
     }
-    Image_79->setVisible(r >= 0 && r <= 2);
-    Image_710->setVisible(r >= 3 && r <= 5);
-    Image_78->setVisible(r == 6);
+    Image_79->SetVisible(r >= 0 && r <= 2);
+    Image_710->SetVisible(r >= 3 && r <= 5);
+    Image_78->SetVisible(r == 6);
 
     QString outputRange;
     if (FOutputType == kSignalTypeCurrent) {
         outputRange = QStringLiteral("0 ... +22 mA");
         Label_OutputSignalPlus->SetCaption(QStringLiteral("OUT+: terminal 6 (+Iout)"));
         Label_OutputSignalMinus->SetCaption(QStringLiteral("OUT-: terminal 5 (-Iout)"));
-        Image_34->setVisible(false);
-        Image_56->setVisible(true);
+        Image_34->SetVisible(false);
+        Image_56->SetVisible(true);
     } else if (FOutputType == kSignalTypeVoltage) {
         outputRange = QStringLiteral("0 ... +10.5 V");
         Label_OutputSignalPlus->SetCaption(QStringLiteral("OUT+: terminal 4 (+Uout)"));
         Label_OutputSignalMinus->SetCaption(QStringLiteral("OUT-: terminal 3 (-Uout)"));
-        Image_34->setVisible(true);
-        Image_56->setVisible(false);
+        Image_34->SetVisible(true);
+        Image_56->SetVisible(false);
     }
     Label_Output->SetCaption(outputRange);
 }

@@ -57,18 +57,9 @@ public:
     void Acknowledge(uint8_t ackBits) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
-    // Settings to send, collected from the editor before every request.
-    double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
-    // Subtype byte of the last answer (-1 before any), and the one applied
-    // last (-1 after each opening of the port). Where the answers carry no
-    // subtype byte, the edition's one subtype from the start.
-    int32_t uTypeOfInstrument = 0;
-    int32_t FAppliedInstrumentType = 0;
-    // Settings stored in the instrument, from the last answer.
-    uint8_t FInputRange = 0;
-    uint8_t FInputType = 0, FOutputType = 0;
-    double FInputLowRead = 0, FInputHighRead = 0, FOutputLowRead = 0, FOutputHighRead = 0;
-    int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
+    // The subtype byte of the last answer (-1 before any); where the answers
+    // carry none, the edition's one subtype from the start.
+    int32_t InstrumentType() const { return uTypeOfInstrument; }
 
     TTabSheet* TabSheet_Uzemmod = nullptr;
     // Displays; the caption of the scale bar and the boxes "Inputs" and
@@ -135,4 +126,17 @@ private:
 
     TSubtypeRule FSubtypes; // a view of the edition's table
     std::array<TCommandButton, 1> FCommands{};
+
+    // Settings to send, collected from the editor before every request.
+    double FInputLow = 0, FInputHigh = 0, FOutputLow = 0, FOutputHigh = 0, FOutputError = 0;
+    // Subtype byte of the last answer (-1 before any), and the one applied
+    // last (-1 after each opening of the port). Where the answers carry no
+    // subtype byte, the edition's one subtype from the start.
+    int32_t uTypeOfInstrument = 0;
+    int32_t FAppliedInstrumentType = 0;
+    // Settings stored in the instrument, from the last answer.
+    uint8_t FInputRange = 0;
+    uint8_t FInputType = 0, FOutputType = 0;
+    double FInputLowRead = 0, FInputHighRead = 0, FOutputLowRead = 0, FOutputHighRead = 0;
+    int32_t FModbusProtocol = 0, FModbusParity = 0, FModbusBaud = 0, FModbusAddress = 0;
 };

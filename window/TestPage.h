@@ -47,14 +47,6 @@ public:
     void ShowRequest(const TInstrumentRequest& request) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 
-    // The averaged readings of the last answer, and per channel the minimum,
-    // the maximum and the reading before (ADC counts).
-    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
-    int32_t FMin0 = 0, FMax0 = 0, FPrevAvg0 = 0;
-    int32_t FMin1 = 0, FMax1 = 0, FPrevAvg1 = 0;
-    // The board address shown on the page; nothing changes it after start.
-    uint8_t FBoardAddress = 0;
-
     TTabSheet* TabSheet_Test = nullptr;
     TRadioGroup* RadioGroup_GainForce = nullptr;
     TRadioGroup* RadioGroup_GainForceCH = nullptr;
@@ -90,4 +82,12 @@ protected:
 
 private:
     std::array<TCommandButton, 2> FCommands{};
+
+    // The averaged readings of the last answer, and per channel the minimum,
+    // the maximum and the reading before (ADC counts).
+    int32_t FADCAvg0 = 0, FADCAvg1 = 0;
+    int32_t FMin0 = 0, FMax0 = 0, FPrevAvg0 = 0;
+    int32_t FMin1 = 0, FMax1 = 0, FPrevAvg1 = 0;
+    // The board address shown on the page; nothing changes it after start.
+    uint8_t FBoardAddress = 0;
 };

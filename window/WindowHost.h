@@ -55,7 +55,7 @@ public:
     // default it ends the event loop without closing the window.
     std::function<void()> OnQuitRequested;
 
-    // ---- Handlers and operations (public so tests can drive them) ---------
+    // ---- The form's handlers and operations --------------------------------
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -78,15 +78,18 @@ public:
     // The text of an id as currently loaded (empty before any load).
     QString Text(TTextId id) const;
 
-    // ---- Fields -----------------------------------------------------------
-    bool FMakerAccess = false;
-    QString FSubtype;
-    QString GsSelectedLanguage;
-    QString FMakerSwitch; // read from the settings file, upper case
-    uint32_t FFirmwareVersion = 0;
-    // After a refused firmware nothing more is decoded or sent.
-    bool FFirmwareRefused = false;
-    int FFormActivateCount = 0; // how often FormActivate ran (for tests)
+    // The state the window shows, for whoever shows or keeps it elsewhere.
+    bool MakerAccess() const { return FMakerAccess; }
+    // The instrument subtype named on the instrument line.
+    const QString& Subtype() const { return FSubtype; }
+    // The language key chosen last, lower case ("magyar", "english", ...).
+    const QString& SelectedLanguage() const { return GsSelectedLanguage; }
+    // The firmware of the last decoded answer (yyyymmdd), 0 before any.
+    uint32_t FirmwareVersion() const { return FFirmwareVersion; }
+    // True once a firmware was refused: nothing more is decoded or sent.
+    bool FirmwareRefused() const { return FFirmwareRefused; }
+    // How often the window became the program's active window.
+    int ActivationCount() const { return FFormActivateCount; }
 
     // ---- Controls and parts -----------------------------------------------
     TLabel* Label_KeszulekAltipus = nullptr;
@@ -130,4 +133,12 @@ private:
     std::vector<TWindowPart*> FParts;
     QPointer<QWindow> FLastFocusWindow;
     bool FWasActivated = false;
+
+    bool FMakerAccess = false;
+    QString FSubtype;
+    QString GsSelectedLanguage;
+    QString FMakerSwitch; // read from the settings file, upper case
+    uint32_t FFirmwareVersion = 0;
+    bool FFirmwareRefused = false;
+    int FFormActivateCount = 0;
 };

@@ -64,7 +64,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->FFormActivateCount > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ActivationCount() > 0; }, 5000));
     }
     void Start(const QStringList& parameters = {})
     {

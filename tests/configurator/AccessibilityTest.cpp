@@ -358,14 +358,14 @@ TEST_F(AccessibleWindow, PressesSwitchLanguageAndRespectTheGroups)
     Start({"/kelnor"});
     const QString press = QAccessibleActionInterface::pressAction();
     Iface(form->SpeedButton_Magyar)->actionInterface()->doAction(press);
-    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_EQ(form->SelectedLanguage(), "magyar");
     EXPECT_TRUE(Iface(form->SpeedButton_Magyar)->state().checked);
     EXPECT_FALSE(Iface(form->SpeedButton_Angol)->state().checked);
     EXPECT_EQ(Name(form->SystemBox->GroupBox1), QString::fromUtf8("Hibakód"));
     EXPECT_EQ(Name(form->Settings->SpeedButton_ReadSettings), QString::fromUtf8("Beállítások kiolvasása a készülékből"));
 
     Iface(form->SpeedButton_Angol)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_EQ(form->SelectedLanguage(), "english");
     EXPECT_FALSE(form->SpeedButton_Magyar->Down());
 
     ASSERT_TRUE(form->Settings->SpeedButton_ReadSettings->Down());

@@ -219,7 +219,7 @@ TEST_F(CalibrationWizards, InputWizardCapturesWhatTheInstrumentReportsAndStoresI
         connected.ADCAvg0 = s.signal0;
         connected.ADCAvg1 = s.signal1;
         qm4870sim::SetAnswer(sim(), connected);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.FInCalState == 10 * k + 1; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.WizardState() == 10 * k + 1; }, 15000));
         EXPECT_EQ(w.Label_InputCalibration1->Caption(), QString::fromUtf8(s.title));
         EXPECT_EQ(!w.SpeedButton_InputCalibrationBack->isHidden(), k >= 2);
         // A request under the step's forces with the new connected, and its
@@ -246,8 +246,10 @@ TEST_F(CalibrationWizards, InputWizardCapturesWhatTheInstrumentReportsAndStoresI
                                         captures[7], captures[8], captures[12]};
     const std::array<int32_t, 7> high = {captures[3], captures[4],  captures[5], captures[9],
                                          captures[10], captures[11], captures[13]};
-    EXPECT_EQ((std::array{w.Low1, w.Low2, w.Low3, w.Low4, w.Low5, w.Low6, w.Low7}), low);
-    EXPECT_EQ((std::array{w.High1, w.High2, w.High3, w.High4, w.High5, w.High6, w.High7}), high);
+    TInstrumentRequest held;
+    w.PutRequestFields(held);
+    EXPECT_EQ((std::array{held.Low1, held.Low2, held.Low3, held.Low4, held.Low5, held.Low6, held.Low7}), low);
+    EXPECT_EQ((std::array{held.High1, held.High2, held.High3, held.High4, held.High5, held.High6, held.High7}), high);
     TInstrumentRequest r = Next();
     EXPECT_EQ(std::tuple(r.GainForce, r.DividerForce), std::tuple(0, 0));
 

@@ -3,6 +3,9 @@
 #include "LinkFixture.h"
 #include "WindowFixture.h"
 
+#include "CalibrationPasses.h"
+#include "InstrumentCodes.h"
+
 #include "FormatFloat.h"
 #include "CurrentEdition.h"
 
@@ -105,7 +108,7 @@ TEST_F(MainWindow, ControlsStandAtTheirPlacesWithTheirNames)
 TEST_F(MainWindow, FirstStartWithoutIniIsHungarianAndCloseWritesTheIni)
 {
     Start();
-    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_EQ(form->SelectedLanguage(), "magyar");
     EXPECT_TRUE(form->SpeedButton_Magyar->Down());
     EXPECT_FALSE(form->SpeedButton_Angol->Down());
     EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
@@ -140,10 +143,10 @@ TEST_F(MainWindow, IniValuesAreReadWithoutRegardToCaseAndWrittenBackLowerCase)
 {
     WriteIni("[ACCESS]\nmakerswitch=/Open\n[language]\ngsselectedlanguage=ENGLISH\n[com]\nmblastusedport=/dev/ttyNONE\n");
     Start({"/kelnor"});
-    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_EQ(form->SelectedLanguage(), "english");
     EXPECT_TRUE(form->SpeedButton_Angol->Down());
     EXPECT_EQ(form->MB1->MBLastUsedPort(), "/dev/ttyNONE");
-    EXPECT_FALSE(form->FMakerAccess); // the switch comes from the file
+    EXPECT_FALSE(form->MakerAccess()); // the switch comes from the file
     form->close();
     const QByteArray ini = ReadIni();
     EXPECT_TRUE(ini.startsWith("[ACCESS]\nmakerswitch=/Open\n[language]\ngsselectedlanguage=english\n[com]\n"))
@@ -153,14 +156,14 @@ TEST_F(MainWindow, IniValuesAreReadWithoutRegardToCaseAndWrittenBackLowerCase)
     EXPECT_FALSE(ini.contains("MakerSwitch"));
 
     Start({"x", "/OPEN"});
-    EXPECT_TRUE(form->FMakerAccess);
+    EXPECT_TRUE(form->MakerAccess());
 }
 
 TEST_F(MainWindow, UnknownLanguageKeyLoadsNoTextsAndIsKept)
 {
     WriteIni("[Language]\nGsSelectedLanguage=Deutsch\n");
     Start();
-    EXPECT_EQ(form->GsSelectedLanguage, "deutsch");
+    EXPECT_EQ(form->SelectedLanguage(), "deutsch");
     EXPECT_TRUE(form->SpeedButton_Angol->Down()); // the design state
     EXPECT_EQ(form->windowTitle(), "   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->SystemBox->GroupBox1->title(), "");
@@ -178,7 +181,7 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
     form->Settings->RadioGroup_BemenetTipusa->Button(1)->click(); // "Voltage" by the user
     EXPECT_EQ(form->Settings->Label_InputLowMertekegyseg->Caption(), "V");
     form->SpeedButton_Angol->Click();
-    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_EQ(form->SelectedLanguage(), "english");
     EXPECT_FALSE(form->SpeedButton_Magyar->Down());
     EXPECT_EQ(form->windowTitle(), "Configuration software for QM4870 V   V2017-03-20   Tarvel Kft.");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870 V");
@@ -226,7 +229,7 @@ TEST_F(MainWindow, LanguageButtonsSwitchAllTextsAndKeepSelections)
     // Clicking the button that is down applies the same language again.
     form->SpeedButton_Magyar->Click();
     EXPECT_TRUE(form->SpeedButton_Magyar->Down());
-    EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+    EXPECT_EQ(form->SelectedLanguage(), "magyar");
 }
 
 TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
@@ -239,7 +242,7 @@ TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.join(' ').toStdString());
         Start(c.params);
-        EXPECT_EQ(form->FMakerAccess, c.maker);
+        EXPECT_EQ(form->MakerAccess(), c.maker);
         for (QWidget* w : std::initializer_list<QWidget*>{form->PageControl1, form->SystemBox->GroupBox_System,
                                                           form->Label_KeszulekAltipus, form->ADCBox->GroupBox_ADCs})
             EXPECT_EQ(Shown(w), c.maker) << w->objectName().toStdString();
@@ -259,7 +262,7 @@ TEST_F(MainWindow, MakerAccessShowsEverythingBeforeAnyPortIsOpened)
 TEST_F(MainWindow, EveryReturnFromAnotherWindowOfTheProgramActivatesAgain)
 {
     Start();
-    EXPECT_EQ(form->FFormActivateCount, 1);
+    EXPECT_EQ(form->ActivationCount(), 1);
     QWidget other;
     other.setWindowTitle("other");
     other.show();
@@ -268,7 +271,7 @@ TEST_F(MainWindow, EveryReturnFromAnotherWindowOfTheProgramActivatesAgain)
     form->setWindowTitle("changed");
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FFormActivateCount == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ActivationCount() == 2; }, 5000));
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
 }
 
@@ -287,20 +290,27 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     // The texts were applied while the subtype was still empty, and the
     // access level waits for the first activation.
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: "));
-    EXPECT_EQ(form->FFormActivateCount, 0);
-    EXPECT_FALSE(form->FMakerAccess);
+    EXPECT_EQ(form->ActivationCount(), 0);
+    EXPECT_FALSE(form->MakerAccess());
     EXPECT_FALSE(form->InputCalibration->TabSheet_InputCalibration->TabVisible());
     EXPECT_TRUE(form->ADCBox->GroupBox_ADCs->isHidden());
+    TOutputCalibrationPage& output = *form->OutputCalibration;
+    const auto outputRequest = [&] {
+        TInstrumentRequest r;
+        output.PutRequestFields(r);
+        return r;
+    };
     const auto expectDefaults = [&] {
-        EXPECT_EQ(form->OutputCalibration->FPWMValue, 0);
-        EXPECT_EQ(form->OutputCalibration->FPWMForce, 0);
-        EXPECT_EQ(form->Test->FBoardAddress, 255);
-        EXPECT_EQ(form->OutputCalibration->uOut4mA, 0);
-        EXPECT_EQ(form->OutputCalibration->uOut20mA, 65535);
-        EXPECT_EQ(form->OutputCalibration->uOut2V, 0);
-        EXPECT_EQ(form->OutputCalibration->uOut10V, 65535);
-        EXPECT_EQ(form->FSubtype, "QM4870 V");
-        EXPECT_EQ(form->Settings->uTypeOfInstrument, -1);
+        const TInstrumentRequest r = outputRequest();
+        EXPECT_EQ(r.PWMForce, 0);
+        EXPECT_EQ(std::tuple(r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V), std::tuple(0, 65535, 0, 65535));
+        output.DriveOutput(); // the value under adjustment is 0: force 1
+        EXPECT_EQ(outputRequest().PWMForce, 1);
+        output.ReleaseOutput();
+        form->Test->ShowAnswer(TInstrumentAnswer{}); // the board address shows with an answer
+        EXPECT_EQ(form->Test->Label_NYAKCime->Caption(), "255");
+        EXPECT_EQ(form->Subtype(), "QM4870 V");
+        EXPECT_EQ(form->Settings->InstrumentType(), -1);
         EXPECT_EQ(form->OutputCalibration->PageControl4->ActivePage(), form->OutputCalibration->TabSheet_OutCalStep[0]);
         EXPECT_EQ(form->OutputCalibration->ListBox_OutputCalibrated->Count(), 0);
         EXPECT_TRUE(form->OutputCalibration->SpeedButton_OutputCalibrationBack->isHidden());
@@ -308,12 +318,15 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
     };
     expectDefaults();
     // The handler sets them whatever they held before it.
-    form->OutputCalibration->FPWMValue = form->OutputCalibration->FPWMForce = 7;
-    form->Test->FBoardAddress = 3;
-    form->OutputCalibration->uOut4mA = form->OutputCalibration->uOut20mA = form->OutputCalibration->uOut2V
-        = form->OutputCalibration->uOut10V = 1234;
-    form->FSubtype = "QM4870 M";
-    form->Settings->uTypeOfInstrument = 2;
+    // (Nothing changes the board address after the start.)
+    StoreOutputCalibration(output, 1234, 1234, 1234, 1234);
+    output.SpeedButton_OutputCalibrationBack->Click();
+    SetOutputCalibrationValue(output, 7);
+    TInstrumentAnswer modbus;
+    modbus.uTypeOfInstrument = kInstrumentTypeModbus;
+    form->Settings->ShowAnswer(modbus);
+    ASSERT_EQ(form->Subtype(), "QM4870 M");
+    ASSERT_EQ(outputRequest().PWMForce, 7);
     form->OutputCalibration->PageControl4->SetActivePage(form->OutputCalibration->TabSheet_OutCalStep[4]);
     form->OutputCalibration->ListBox_OutputCalibrated->AddItem("4 mA");
     form->OutputCalibration->SpeedButton_OutputCalibrationBack->SetVisible(true);
@@ -325,7 +338,7 @@ TEST_F(MainWindow, CreationSetsTheDefaultsAndResetsTheOutputWizardBeforeAnyActiv
 TEST_F(MainWindow, OnlyAReturnFromAnotherWindowOfTheProgramCountsAsActivation)
 {
     Start();
-    ASSERT_EQ(form->FFormActivateCount, 1);
+    ASSERT_EQ(form->ActivationCount(), 1);
     QWidget other;
     other.winId();
     QWidget popup(nullptr, Qt::Popup);
@@ -342,11 +355,11 @@ TEST_F(MainWindow, OnlyAReturnFromAnotherWindowOfTheProgramCountsAsActivation)
         {"another application, then back", nullptr, 0},
     };
     for (const auto& c : cases) {
-        const int count = form->FFormActivateCount;
+        const int count = form->ActivationCount();
         form->setWindowTitle("changed");
         emit qGuiApp->focusWindowChanged(c.before);
         emit qGuiApp->focusWindowChanged(mine);
-        EXPECT_EQ(form->FFormActivateCount - count, c.activations) << c.what;
+        EXPECT_EQ(form->ActivationCount() - count, c.activations) << c.what;
         if (c.activations)
             EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
     }
@@ -373,7 +386,7 @@ TEST_F(MainWindow, MakerSwitchTextComesFromTheIniWhenTheKeyIsThere)
         if (!c.ini.isEmpty())
             WriteIni(c.ini);
         Start(c.params);
-        EXPECT_EQ(form->FMakerAccess, c.maker);
+        EXPECT_EQ(form->MakerAccess(), c.maker);
     }
 }
 
@@ -439,7 +452,7 @@ TEST_F(MainWindow, ASettingsPathThatIsNoRegularFileGivesDefaultsAndIsLeftAlone)
         struct stat before {};
         ASSERT_EQ(stat(QFile::encodeName(IniPath()).constData(), &before), 0);
         Start();
-        EXPECT_EQ(form->GsSelectedLanguage, "magyar");
+        EXPECT_EQ(form->SelectedLanguage(), "magyar");
         EXPECT_TRUE(form->MB1->MBLastUsedPort().isEmpty());
         form->close();
         struct stat st {};
@@ -617,16 +630,21 @@ TEST_F(MainWindow, UserPageSwitchesSetTheForces)
 
     clickTab(2); // Output Calibration
     EXPECT_EQ(form->PageControl1->ActivePage(), form->OutputCalibration->TabSheet_OutputCalibration);
-    EXPECT_EQ(form->OutputCalibration->FPWMForce, 1);
+    const auto pwmForce = [&] {
+        TInstrumentRequest r;
+        form->OutputCalibration->PutRequestFields(r);
+        return r.PWMForce;
+    };
+    EXPECT_EQ(pwmForce(), 1);
     for (TRadioGroup* g : {form->Test->RadioGroup_GainForce, form->Test->RadioGroup_GainForceCH,
                            form->Test->RadioGroup_DividerForce, form->Test->RadioGroup_MereshatarForce})
         EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
-    form->OutputCalibration->FPWMValue = 40000;
+    SetOutputCalibrationValue(*form->OutputCalibration, 40000);
     clickTab(1); // Input Calibration
-    EXPECT_EQ(form->OutputCalibration->FPWMForce, 40000);
+    EXPECT_EQ(pwmForce(), 40000);
     EXPECT_TRUE(form->InputCalibration->Timer_InCal->Enabled());
     clickTab(3); // Output Check
-    EXPECT_EQ(form->OutputCalibration->FPWMForce, 0);
+    EXPECT_EQ(pwmForce(), 0);
     clickTab(0); // Settings
     EXPECT_TRUE(form->SystemBox->SpeedButton_Reset->Down());
 }

@@ -1,5 +1,6 @@
 // The real window polling the simulated instrument: requests, answer display,
 // acknowledge bits, visibility by link state and the firmware refusal.
+#include "CalibrationPasses.h"
 #include "InstrumentCodes.h"
 #include "LinkFixture.h"
 #include "SimFrame.h"
@@ -174,8 +175,15 @@ TEST_F(PollCycle, AnswerFieldsAppearInTheLabels)
              EXPECT_EQ(form->Test->Label_RAM2AdatForras->Caption(), QString::fromUtf8("GYÁRI ALAPADATOK"));
              EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt->Caption(), "-8 388 607");
              EXPECT_EQ(form->ADCBox->Label_ADErtekAtlagolt2->Caption(), "0 838 861");
-             EXPECT_EQ(form->Test->FADCAvg0, -8388607);
-             EXPECT_EQ(form->Test->FADCAvg1, 838861);
+             // The Test page took the averaged readings: its statistics,
+             // cleared to them, show them on the next answer.
+             form->Test->Button_MinMaxTorles[0]->Click();
+             form->Test->Button_MinMaxTorles[1]->Click();
+             AwaitFreshDecode();
+             EXPECT_EQ(form->Test->Label_Min[0]->Caption(), "-8 388 607");
+             EXPECT_EQ(form->Test->Label_Max[0]->Caption(), "-8 388 607");
+             EXPECT_EQ(form->Test->Label_Min[1]->Caption(), " 838 861");
+             EXPECT_EQ(form->Test->Label_Max[1]->Caption(), " 838 861");
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_ADSzurt->MBGValue(), -1.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD2Szurt->MBGValue(), 838861.0 / 8388607.0);
              EXPECT_DOUBLE_EQ(form->ADCBox->MBarGraph_AD->MBGValue(), 4194303.0 / 8388607.0);
@@ -285,7 +293,7 @@ TEST_F(PollCycle, HostileAnswersCannotStopTheWindow)
     const std::size_t n = sim().RequestCount();
     ASSERT_TRUE(WaitRequests(n + 6, 30000));
     EXPECT_EQ(form->SystemBox->Label_FormverVerzio->Caption(), "V2017-03-20");
-    EXPECT_FALSE(form->FFirmwareRefused);
+    EXPECT_FALSE(form->FirmwareRefused());
 }
 
 TEST_F(PollCycle, AcknowledgeReleasesItsButtonOnly)
@@ -364,6 +372,15 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     EXPECT_EQ(r.DirectControl, 0);
     EXPECT_EQ(form->Test->Label_CalibrationStep->Caption(), "0");
     EXPECT_EQ(r.PWMForce, 1); // no PWM value yet
+    // The user's calibrations: fourteen captures, then the four output values.
+    std::array<int32_t, 7> captureLows{}, captureHighs{};
+    for (int i = 0; i < 7; ++i) {
+        captureLows[std::size_t(i)] = -1000 * (i + 1);
+        captureHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
+    }
+    CaptureInputCalibration(*form->InputCalibration, captureLows, captureHighs);
+    clickTab(form->OutputCalibration->TabSheet_OutputCalibration);
+    StoreOutputCalibration(*form->OutputCalibration, 111, 2222, 33333, 65534);
 
     clickTab(form->Test->TabSheet_Test);
     form->Test->RadioGroup_GainForceCH->SetItemIndex(1);
@@ -372,15 +389,6 @@ TEST_F(PollCycle, RequestsCarryThePageTheTrackBarTheForcesAndTheCalibrationValue
     form->Test->RadioGroup_GainForce->SetItemIndex(6);
     form->Test->RadioGroup_MereshatarForce->SetItemIndex(7);
     form->Test->RadioGroup_DividerForce->SetItemIndex(3);
-    TInputCalibrationPage& calibration = *form->InputCalibration;
-    for (int i = 0; i < 7; ++i) {
-        calibration.*TInputCalibrationPage::kLows[std::size_t(i)] = -1000 * (i + 1);
-        calibration.*TInputCalibrationPage::kHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
-    }
-    form->OutputCalibration->uOut4mA = 111;
-    form->OutputCalibration->uOut20mA = 2222;
-    form->OutputCalibration->uOut2V = 33333;
-    form->OutputCalibration->uOut10V = 65534;
     r = next();
     EXPECT_EQ(r.GainForce, 0xE0);
     EXPECT_EQ(r.RangeForce, 0x86);
@@ -637,7 +645,7 @@ TEST_F(PollCycle, FirmwareLimitsAndTheEnglishDialog)
         a.FirmwareMonth = uint8_t(month);
         a.FirmwareDay = uint8_t(day);
         Answer(a);
-        EXPECT_FALSE(form->FFirmwareRefused);
+        EXPECT_FALSE(form->FirmwareRefused());
     }
     DialogWatcher watch(dialog.get());
     TInstrumentAnswer a = DefaultAnswer();

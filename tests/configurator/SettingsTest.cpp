@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "LayoutRows.h"
+#include "SimInstrument.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,9 +25,12 @@ TEST_F(Settings, EditorLayoutFitsInBothLanguages)
         form->SetLanguage(QString::fromLatin1(language));
         for (int type : {0, 1}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(type));
-            page.uTypeOfInstrument = type;
-            page.FAppliedInstrumentType = -1;
-            page.ApplyInstrumentType();
+            // An answer reports the subtype; each opening of the port applies
+            // it again.
+            TInstrumentAnswer answer = qm4870sim::DefaultAnswer();
+            answer.uTypeOfInstrument = uint8_t(type);
+            page.PortOpened();
+            page.ShowAnswer(answer);
             EXPECT_TRUE(page.TabSheet_Uzemmod->rect().contains(page.GroupBox_Settings->geometry()));
             QList<QWidget*> boxes{page.GroupBox_Settings};
             for (int i = 0; i < boxes.size(); ++i) {

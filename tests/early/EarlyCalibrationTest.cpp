@@ -21,6 +21,13 @@ protected:
     }
     // One tick of the wizard's timer, at once.
     void Tick() { form->InputCalibration->Timer_InCal->Fire(); }
+    // The calibration values the requests carry.
+    TInstrumentRequest Calibration()
+    {
+        TInstrumentRequest r;
+        form->InputCalibration->PutRequestFields(r);
+        return r;
+    }
     // The channel, divider and gain items the Test page's selectors show.
     std::tuple<int, int, int> Forces() const
     {
@@ -77,8 +84,10 @@ TEST_F(EarlyCalibration, InputWizardHasItsOwnTextsNoWayBackAndAnIdleNextAtTheEnd
         EXPECT_EQ(w.Memo_InputCalibration2->Lines(),
                   QStringList{QString::fromUtf8(kInstructions[kSteps[k - 1].instruction])});
         EXPECT_FALSE(w.SpeedButton_InputCalibrationBack->isVisible());
-        w.FADCAvg0 = 100 + k;
-        w.FADCAvg1 = 1000 + k;
+        TInstrumentAnswer a;
+        a.ADCAvg0 = 100 + k;
+        a.ADCAvg1 = 1000 + k;
+        w.ShowAnswer(a);
         Click(w.SpeedButton_InputCalibrationNext);
         Tick(); // the capture
         Tick(); // the next step, or the end
@@ -91,14 +100,14 @@ TEST_F(EarlyCalibration, InputWizardHasItsOwnTextsNoWayBackAndAnIdleNextAtTheEnd
     EXPECT_TRUE(w.SpeedButton_InputCalibrationNext->isVisible());
     EXPECT_FALSE(w.SpeedButton_InputCalibrationBack->isVisible());
     EXPECT_EQ(w.ListBox_InputCalibrated->Count(), 14);
-    EXPECT_EQ(w.Low1, 1001);
-    EXPECT_EQ(w.High7, 114);
+    EXPECT_EQ(Calibration().Low1, 1001);
+    EXPECT_EQ(Calibration().High7, 114);
 
     // Next stays shown and changes nothing.
     Click(w.SpeedButton_InputCalibrationNext);
     for (int i = 0; i < 3; ++i)
         Tick();
-    EXPECT_EQ(w.FInCalState, 0);
+    EXPECT_EQ(w.WizardState(), 0);
     EXPECT_EQ(w.ListBox_InputCalibrated->Count(), 14);
     EXPECT_EQ(w.Label_InputCalibration1->Caption(), "Kalibrálási adatok mentése.");
     EXPECT_EQ(Forces(), std::tuple(0, 0, 0));
@@ -111,10 +120,10 @@ TEST_F(EarlyCalibration, InputWizardHasItsOwnTextsNoWayBackAndAnIdleNextAtTheEnd
     EXPECT_EQ(w.Label_InputCalibration1->Caption(), "Ube Low1 kalibrálás");
     EXPECT_EQ(w.ListBox_InputCalibrated->Count(), 0);
     EXPECT_FALSE(w.SpeedButton_ADCalBeiras->isVisible());
-    EXPECT_EQ(w.FInCalState, 11);
+    EXPECT_EQ(w.WizardState(), 11);
     Tick();
-    EXPECT_EQ(w.FInCalState, 11); // the click before the restart is gone
-    EXPECT_EQ(w.Low1, 1001);
+    EXPECT_EQ(w.WizardState(), 11); // the click before the restart is gone
+    EXPECT_EQ(Calibration().Low1, 1001);
 }
 
 TEST_F(EarlyCalibration, OutputWizardsBackLeavesTheLastRemainingLineSelected)

@@ -70,7 +70,7 @@ TEST_F(EarlyPollCycle, EveryFirmwareIsShownAndPollingGoesOn)
     const std::size_t n = sim().RequestCount();
     EXPECT_TRUE(WaitRequests(n + 5));
     EXPECT_EQ(quitRequests, 0);
-    EXPECT_FALSE(form->FFirmwareRefused);
+    EXPECT_FALSE(form->FirmwareRefused());
     EXPECT_TRUE(form->SystemBox->GroupBox_System->isVisible());
     EXPECT_TRUE(form->MB1->MBPortOpen());
 }
@@ -92,7 +92,7 @@ TEST_F(EarlyPollCycle, ALongerAnswerDecodesFromItsFirst88Bytes)
     AwaitFreshDecode();
     EXPECT_EQ(form->SystemBox->Label_ErrorNumber->Caption(), "42");
     EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), "Instrument: QM4870V");
-    EXPECT_EQ(form->Settings->uTypeOfInstrument, kInstrumentTypeAnalog);
+    EXPECT_EQ(form->Settings->InstrumentType(), kInstrumentTypeAnalog);
     EXPECT_TRUE(form->Settings->GroupBox_AnalogOutputSettings->isVisible());
 
     sim().SetAnswerData({});

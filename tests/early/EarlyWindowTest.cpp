@@ -158,7 +158,7 @@ TEST_F(EarlyWindow, TitleAndInstrumentLineInBothLanguagesAndAccessLevels)
         Start(*c.maker ? QStringList{QString::fromLatin1(c.maker)} : QStringList{});
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(form->Label_KeszulekAltipus->Caption(), QString::fromUtf8(c.line));
-        EXPECT_EQ(form->FSubtype, "QM4870V");
+        EXPECT_EQ(form->Subtype(), "QM4870V");
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(EarlyWindow, KeepsItsOwnSettingsFileBesideItsExecutable)
 {
     WriteIni("[Com]\nMBLastUsedPort=/dev/ttyQM9\n[Language]\nGsSelectedLanguage=English\n");
     Start();
-    EXPECT_EQ(form->GsSelectedLanguage, "english");
+    EXPECT_EQ(form->SelectedLanguage(), "english");
     EXPECT_EQ(form->MB1->MBLastUsedPort(), "/dev/ttyQM9");
     form->close();
     const QByteArray ini = ReadIni();

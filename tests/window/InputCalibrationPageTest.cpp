@@ -4,6 +4,8 @@
 // command, and the fourteen calibration values every request carries.
 #include "PartFixture.h"
 
+#include "CalibrationPasses.h"
+
 #include "Image.h"
 #include "InputCalibrationPage.h"
 #include "InstrumentCodes.h"
@@ -87,14 +89,14 @@ TEST_F(InputCalibrationWizard, StartShowsStepOneAtOnceAndStartsTheTimer)
 {
     EXPECT_EQ(page.Sheet()->Caption(), "Input Calibration");
     EXPECT_FALSE(page.Timer_InCal->Enabled());
-    EXPECT_EQ(page.FInCalState, 0);
+    EXPECT_EQ(page.WizardState(), 0);
     page.SpeedButton_ADCalBeiras->SetVisible(true);
     page.ListBox_InputCalibrated->AddItem("Low1 = 0 000 001");
     page.SpeedButton_InputCalibrationBack->SetVisible(true);
     page.Start();
     EXPECT_TRUE(page.SpeedButton_ADCalBeiras->isHidden());
     EXPECT_TRUE(List().isEmpty());
-    EXPECT_EQ(page.FInCalState, 11);
+    EXPECT_EQ(page.WizardState(), 11);
     EXPECT_TRUE(page.Timer_InCal->Enabled());
     EXPECT_EQ(page.Timer_InCal->Interval(), 100u);
     EXPECT_EQ(Title(), "T1");
@@ -104,9 +106,10 @@ TEST_F(InputCalibrationWizard, StartShowsStepOneAtOnceAndStartsTheTimer)
     EXPECT_FALSE(BackShown());
     // The buttons only raise flags for the next tick.
     Next();
-    EXPECT_TRUE(page.FInCalNext);
-    EXPECT_EQ(page.FInCalState, 11);
+    EXPECT_EQ(page.WizardState(), 11);
     EXPECT_TRUE(List().isEmpty());
+    Tick(); // which takes the click
+    EXPECT_EQ(List().size(), 1);
 }
 
 // Each step's forces as the request encodes them, its capture and its line;
@@ -138,7 +141,7 @@ TEST_F(InputCalibrationWizard, FourteenStepsForceCaptureAndListThenOfferTheStore
     for (int k = 1; k <= kInputCalibrationSteps; ++k) {
         const auto& s = steps[k - 1];
         SCOPED_TRACE(k);
-        EXPECT_EQ(page.FInCalState, 10 * k + 1);
+        EXPECT_EQ(page.WizardState(), 10 * k + 1);
         EXPECT_EQ(ForceBytes(), std::tuple(s.gain, s.divider));
         EXPECT_EQ(Instruction(), QStringList{QStringLiteral("I%1").arg(k)});
         EXPECT_TRUE(NextShown());
@@ -151,10 +154,10 @@ TEST_F(InputCalibrationWizard, FourteenStepsForceCaptureAndListThenOfferTheStore
         lines << QString::fromLatin1(s.line);
         EXPECT_EQ(List(), lines);
         EXPECT_EQ(page.ListBox_InputCalibrated->ItemIndex(), -1); // appended without selecting
-        EXPECT_EQ(page.FInCalState, 10 * (k + 1));
+        EXPECT_EQ(page.WizardState(), 10 * (k + 1));
         Tick(); // the next step, or the end
     }
-    EXPECT_EQ(page.FInCalState, 0);
+    EXPECT_EQ(page.WizardState(), 0);
     EXPECT_EQ(ForceBytes(), std::tuple(0, 0));
     EXPECT_EQ(test.RadioGroup_GainForceCH->ItemIndex(), 0);
     EXPECT_EQ(Title(), QString::fromUtf8("Kalibrálási adatok mentése."));
@@ -163,16 +166,15 @@ TEST_F(InputCalibrationWizard, FourteenStepsForceCaptureAndListThenOfferTheStore
     EXPECT_TRUE(Shown(page.SpeedButton_ADCalBeiras));
     EXPECT_FALSE(NextShown());
     EXPECT_FALSE(BackShown());
-    EXPECT_EQ(std::tuple(page.Low1, page.Low2, page.Low3, page.Low4, page.Low5, page.Low6, page.Low7),
-              std::tuple(1234567, -1234, 42, -7, 0, 9, -13));
-    EXPECT_EQ(std::tuple(page.High1, page.High2, page.High3, page.High4, page.High5, page.High6, page.High7),
-              std::tuple(2000004, 2000005, 2000006, 8388607, -8388607, -12345678, 4000000));
     const TInstrumentRequest r = RequestFrom(page);
-    EXPECT_EQ(std::tuple(r.Low1, r.High1, r.Low4, r.High7), std::tuple(1234567, 2000004, -7, 4000000));
+    EXPECT_EQ(std::tuple(r.Low1, r.Low2, r.Low3, r.Low4, r.Low5, r.Low6, r.Low7),
+              std::tuple(1234567, -1234, 42, -7, 0, 9, -13));
+    EXPECT_EQ(std::tuple(r.High1, r.High2, r.High3, r.High4, r.High5, r.High6, r.High7),
+              std::tuple(2000004, 2000005, 2000006, 8388607, -8388607, -12345678, 4000000));
 
     // The timer goes on; its ticks find nothing to do.
     Tick();
-    EXPECT_EQ(page.FInCalState, 0);
+    EXPECT_EQ(page.WizardState(), 0);
     EXPECT_TRUE(page.Timer_InCal->Enabled());
     EXPECT_EQ(List().size(), 14);
 }
@@ -198,8 +200,7 @@ TEST_F(InputCalibrationWizard, BackDeletesTheLastLineAndShowsTheStepBefore)
     page.Start();
     Back(); // step 1 has no way back
     Tick();
-    EXPECT_EQ(page.FInCalState, 11);
-    page.FInCalBack = false;
+    EXPECT_EQ(page.WizardState(), 11);
     Feed(0, 100);
     Next();
     Tick();
@@ -208,19 +209,19 @@ TEST_F(InputCalibrationWizard, BackDeletesTheLastLineAndShowsTheStepBefore)
     Next();
     Tick();
     Tick();
-    ASSERT_EQ(page.FInCalState, 31);
+    ASSERT_EQ(page.WizardState(), 31);
     ASSERT_EQ(Title(), "T3");
 
     Back();
     Tick();
     EXPECT_EQ(List(), QStringList{"Low1 = 0 000 100"});
     EXPECT_EQ(page.ListBox_InputCalibrated->ItemIndex(), -1);
-    EXPECT_EQ(page.FInCalState, 20);
+    EXPECT_EQ(page.WizardState(), 20);
     Tick();
     EXPECT_EQ(Title(), "T2");
     EXPECT_EQ(ForceBytes(), std::tuple(0xC1, 0x80));
     EXPECT_TRUE(BackShown());
-    EXPECT_EQ(page.Low2, 200); // kept until step 2 captures again
+    EXPECT_EQ(RequestFrom(page).Low2, 200); // kept until step 2 captures again
 
     Back();
     Tick();
@@ -229,7 +230,7 @@ TEST_F(InputCalibrationWizard, BackDeletesTheLastLineAndShowsTheStepBefore)
     EXPECT_EQ(Title(), "T1");
     EXPECT_FALSE(BackShown());
     EXPECT_TRUE(NextShown());
-    EXPECT_EQ(page.Low1, 100);
+    EXPECT_EQ(RequestFrom(page).Low1, 100);
 }
 
 // A click after a capture and before the next step's enter tick is dropped.
@@ -245,9 +246,9 @@ TEST_F(InputCalibrationWizard, NextTwiceWithinOneTickCapturesOnePoint)
     Tick();
     Tick();
     Tick();
-    EXPECT_EQ(page.FInCalState, 21);
+    EXPECT_EQ(page.WizardState(), 21);
     EXPECT_EQ(List(), QStringList{"Low1 = 0 000 005"});
-    EXPECT_EQ(page.Low2, 0);
+    EXPECT_EQ(RequestFrom(page).Low2, 0);
 }
 
 // A tick due after the user left the page sets no forces under another page;
@@ -264,30 +265,49 @@ TEST_F(InputCalibrationWizard, TicksActOnlyWhileThePageIsActive)
     Tick();
     Tick();
     EXPECT_EQ(ForceBytes(), std::tuple(0, 0));
-    EXPECT_EQ(page.FInCalState, 20);
+    EXPECT_EQ(page.WizardState(), 20);
     EXPECT_EQ(Title(), "T1");
 
     pages.SetActivePage(page.Sheet());
     page.Start();
-    EXPECT_EQ(page.FInCalState, 11);
+    EXPECT_EQ(page.WizardState(), 11);
     EXPECT_TRUE(List().isEmpty());
     EXPECT_EQ(ForceBytes(), std::tuple(0xC2, 0x80));
-    EXPECT_EQ(page.Low1, 77);
     EXPECT_EQ(RequestFrom(page).Low1, 77);
 }
 
-TEST_F(InputCalibrationWizard, TicksInAnyOtherStateChangeNothing)
+// Idle, before the first start and after the end, a tick does nothing,
+// even with a click waiting.
+TEST_F(InputCalibrationWizard, TicksWhileIdleChangeNothing)
 {
-    page.Start();
-    const QString title = Title();
-    for (int32_t state : {0, 5, 12, 151, 160, -10, 1000}) {
-        page.FInCalState = state;
-        page.FInCalNext = true;
+    const TMeasuringForces chosen = {1, 2, 3};
+    test.ForceMeasuringChain(chosen);
+    const std::tuple<int, int> forces = ForceBytes();
+    Next();
+    for (int i = 0; i < 3; ++i)
         Tick();
-        EXPECT_EQ(page.FInCalState, state);
-        EXPECT_EQ(Title(), title);
-        EXPECT_TRUE(List().isEmpty());
+    EXPECT_EQ(page.WizardState(), 0);
+    EXPECT_EQ(Title(), "---");
+    EXPECT_TRUE(List().isEmpty());
+    EXPECT_EQ(ForceBytes(), forces);
+    EXPECT_TRUE(RequestFrom(page) == TInstrumentRequest{});
+
+    page.Start();
+    for (int k = 1; k <= kInputCalibrationSteps; ++k) {
+        Next();
+        Tick();
+        Tick();
     }
+    ASSERT_EQ(page.WizardState(), 0);
+    const QString title = Title();
+    test.ForceMeasuringChain(chosen);
+    Next();
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(page.WizardState(), 0);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(List().size(), kInputCalibrationSteps);
+    EXPECT_EQ(ForceBytes(), forces);
 }
 
 // The earlier edition's form of the wizard: no way back, Next always shown.
@@ -303,11 +323,9 @@ TEST_F(InputCalibrationWizardWithoutBack, NeverShowsBackAndKeepsNextAfterTheEnd)
     Next();
     Tick();
     Tick();
-    Back(); // no handler: not even the flag is raised
-    EXPECT_FALSE(page.FInCalBack);
-    page.FInCalBack = true; // and a raised flag is ignored
+    Back(); // no handler: nothing happens
     Tick();
-    EXPECT_EQ(page.FInCalState, 21);
+    EXPECT_EQ(page.WizardState(), 21);
     EXPECT_FALSE(BackShown());
     EXPECT_EQ(List().size(), 1);
     for (int k = 2; k <= kInputCalibrationSteps; ++k) {
@@ -315,23 +333,26 @@ TEST_F(InputCalibrationWizardWithoutBack, NeverShowsBackAndKeepsNextAfterTheEnd)
         Tick();
         Tick();
     }
-    EXPECT_EQ(page.FInCalState, 0);
+    EXPECT_EQ(page.WizardState(), 0);
     EXPECT_TRUE(Shown(page.SpeedButton_ADCalBeiras));
     EXPECT_TRUE(NextShown());
     EXPECT_FALSE(BackShown());
     Next();
     Tick();
-    EXPECT_EQ(page.FInCalState, 0);
+    EXPECT_EQ(page.WizardState(), 0);
     EXPECT_EQ(List().size(), 14);
 }
 
 TEST_F(InputCalibrationWizard, EveryRequestCarriesTheFourteenValues)
 {
     EXPECT_TRUE(RequestFrom(page) == TInstrumentRequest{});
+    std::array<int32_t, 7> captureLows{}, captureHighs{};
     for (int i = 0; i < 7; ++i) {
-        page.*TInputCalibrationPage::kLows[std::size_t(i)] = -1000 * (i + 1);
-        page.*TInputCalibrationPage::kHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
+        captureLows[std::size_t(i)] = -1000 * (i + 1);
+        captureHighs[std::size_t(i)] = 1000 * (i + 1) + 7;
     }
+    page.Start();
+    CaptureInputCalibration(page, captureLows, captureHighs);
     TInstrumentRequest r = RequestFrom(page);
     const int32_t lows[] = {r.Low1, r.Low2, r.Low3, r.Low4, r.Low5, r.Low6, r.Low7};
     const int32_t highs[] = {r.High1, r.High2, r.High3, r.High4, r.High5, r.High6, r.High7};

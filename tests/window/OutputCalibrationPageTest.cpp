@@ -4,6 +4,8 @@
 // carries, its write command and its calibration mark.
 #include "PartFixture.h"
 
+#include "CalibrationPasses.h"
+
 #include "Button.h"
 #include "CalibrationList.h"
 #include "Image.h"
@@ -48,6 +50,20 @@ protected:
     void Back() { page.SpeedButton_OutputCalibrationBack->Click(); }
     int Step() const { return page.OutputCalibrationStep(); }
     QString Shown() const { return page.Label_BeallitottPWM->Caption(); }
+    // The value under adjustment as the label shows it.
+    int32_t Value() const { return Shown().remove(u' ').toInt(); }
+    void SetValue(int32_t value) { SetOutputCalibrationValue(page, value); }
+    // A pass of the wizard from the window's start; it ends on step 6.
+    void Store(int32_t u4mA, int32_t u20mA, int32_t u2V, int32_t u10V)
+    {
+        Enter();
+        StoreOutputCalibration(page, u4mA, u20mA, u2V, u10V);
+    }
+    std::tuple<int, int, int, int> StoredValues()
+    {
+        const TInstrumentRequest r = Request();
+        return {r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V};
+    }
     QStringList List() const { return page.ListBox_OutputCalibrated->Items(); }
     // Shows the window and gives the track bar the keyboard focus.
     void FocusTrackBar()
@@ -64,21 +80,24 @@ const QString Separator = QString(43, u'-');
 
 TEST_F(OutputCalibrationPage, StartValuesResetTheWizardAndTheStoredValues)
 {
-    page.FPWMValue = page.FPWMForce = 7;
-    page.uOut4mA = page.uOut20mA = page.uOut2V = page.uOut10V = 1234;
+    Store(1234, 1234, 1234, 1234);
+    Back();
+    SetValue(7);
     page.PageControl4->SetActivePage(page.TabSheet_OutCalStep[4]);
     page.ListBox_OutputCalibrated->AddItem("4 mA");
     page.SpeedButton_OutputCalibrationBack->SetVisible(true);
     page.SpeedButton_OutputCalibrationNext->SetVisible(false);
     page.SetStartValues();
-    EXPECT_EQ(std::tuple(page.FPWMValue, page.FPWMForce), std::tuple(0, 0));
-    EXPECT_EQ(std::tuple(page.uOut4mA, page.uOut20mA, page.uOut2V, page.uOut10V), std::tuple(0, 65535, 0, 65535));
+    EXPECT_EQ(Request().PWMForce, 0);
+    EXPECT_EQ(StoredValues(), std::tuple(0, 65535, 0, 65535));
     EXPECT_EQ(page.PageControl4->ActivePage(), page.TabSheet_OutCalStep[0]);
     EXPECT_EQ(page.ListBox_OutputCalibrated->Count(), 0);
     EXPECT_TRUE(page.SpeedButton_OutputCalibrationBack->isHidden());
     EXPECT_FALSE(page.SpeedButton_OutputCalibrationNext->isHidden());
     const TInstrumentRequest r = Request();
     EXPECT_EQ(std::tuple(r.PWMForce, r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V), std::tuple(0, 0, 65535, 0, 65535));
+    page.DriveOutput(); // the value under adjustment is 0 again: force 1
+    EXPECT_EQ(Request().PWMForce, 1);
 }
 
 TEST_F(OutputCalibrationPage, DrivingTheOutputForcesThePWMValueButAtLeastOne)
@@ -89,16 +108,14 @@ TEST_F(OutputCalibrationPage, DrivingTheOutputForcesThePWMValueButAtLeastOne)
         uint16_t force;
     } cases[] = {{0, 1}, {1, 1}, {40000, 40000}, {65535, 65535}};
     for (const auto& c : cases) {
-        page.FPWMValue = c.value;
+        SetValue(c.value);
+        page.ReleaseOutput();
         page.DriveOutput();
         EXPECT_EQ(Request().PWMForce, c.force) << c.value;
         page.ReleaseOutput();
         EXPECT_EQ(Request().PWMForce, 0) << c.value;
     }
-    page.uOut4mA = 111;
-    page.uOut20mA = 2222;
-    page.uOut2V = 33333;
-    page.uOut10V = 65534;
+    Store(111, 2222, 33333, 65534);
     TInstrumentRequest r = Request();
     EXPECT_EQ(std::tuple(r.uOut4mA, r.uOut20mA, r.uOut2V, r.uOut10V), std::tuple(111, 2222, 33333, 65534));
     // Nothing else of the request is the page's.
@@ -149,11 +166,11 @@ TEST_F(OutputCalibrationPage, StepButtonsStayWithinTheWord)
         {55535, "+10 000", 65535, "65 535"}, {55534, "+10 000", 65534, "65 534"},
     };
     for (const auto& c : cases) {
-        page.FPWMValue = c.from;
+        SetValue(c.from);
         Press(c.button);
-        EXPECT_EQ(page.FPWMValue, c.to) << c.from << " " << c.button;
+        EXPECT_EQ(Value(), c.to) << c.from << " " << c.button;
         EXPECT_EQ(Shown(), c.label) << c.from << " " << c.button;
-        EXPECT_EQ(page.FPWMForce, std::max(c.to, 1)) << c.from << " " << c.button;
+        EXPECT_EQ(Request().PWMForce, std::max(c.to, 1)) << c.from << " " << c.button;
     }
 }
 
@@ -169,13 +186,13 @@ TEST_F(OutputCalibrationPage, ApplyPWMValueShowsTheValueEverywhere)
     } cases[] = {{0, "00 000", 0},      {327, "00 327", 0},     {328, "00 328", 1},     {655, "00 655", 1},
                  {32767, "32 767", 50}, {32768, "32 768", 50},  {65207, "65 207", 99}, {65535, "65 535", 100}};
     for (const auto& c : cases) {
-        page.FPWMValue = c.value;
+        SetValue(c.value);
         page.ApplyPWMValue();
         EXPECT_EQ(Shown(), c.label);
         EXPECT_EQ(page.TrackBar_PWM->Position(), c.position) << c.value;
         EXPECT_DOUBLE_EQ(page.MBarGraph_OutputCalibration->MBGValue(), c.position / 100.0) << c.value;
-        EXPECT_EQ(page.FPWMForce, std::max(c.value, 1));
-        EXPECT_EQ(page.FPWMValue, c.value); // a position set by code changes no value
+        EXPECT_EQ(Request().PWMForce, std::max(c.value, 1));
+        EXPECT_EQ(Value(), c.value); // a position set by code changes no value
     }
     const struct {
         TButton* button;
@@ -187,12 +204,12 @@ TEST_F(OutputCalibrationPage, ApplyPWMValueShowsTheValueEverywhere)
                    {page.Button_Out0, 0, "00 000", 0}};
     for (const auto& b : buttons) {
         b.button->Click();
-        EXPECT_EQ(page.FPWMValue, b.value);
+        EXPECT_EQ(Value(), b.value);
         EXPECT_EQ(Shown(), b.label);
         EXPECT_EQ(page.TrackBar_PWM->Position(), b.position);
         EXPECT_DOUBLE_EQ(page.MBarGraph_OutputCalibration->MBGValue(), b.position / 100.0);
     }
-    EXPECT_EQ(page.FPWMForce, 1); // the value 0 drives force 1
+    EXPECT_EQ(Request().PWMForce, 1); // the value 0 drives force 1
 }
 
 // The track bar sets the value only while the user holds it.
@@ -200,13 +217,13 @@ TEST_F(OutputCalibrationPage, TrackBarActsOnlyWithTheFocus)
 {
     Enter();
     page.TrackBar_PWM->SetPosition(30);
-    EXPECT_EQ(page.FPWMValue, 0);
+    EXPECT_EQ(Request().PWMForce, 1); // still the value 0
     ASSERT_NO_FATAL_FAILURE(FocusTrackBar());
     const std::pair<int, int32_t> cases[] = {{1, 655}, {10, 6554}, {30, 19660}, {50, 32768}, {100, 65535}, {0, 0}};
     for (const auto& [position, value] : cases) {
         page.TrackBar_PWM->SetPosition(position);
-        EXPECT_EQ(page.FPWMValue, value) << position;
-        EXPECT_EQ(page.FPWMForce, std::max(value, 1)) << position;
+        EXPECT_EQ(Value(), value) << position;
+        EXPECT_EQ(Request().PWMForce, std::max(value, 1)) << position;
         EXPECT_EQ(page.TrackBar_PWM->Position(), position);
     }
     // Speed buttons take no focus: the track bar keeps its position while
@@ -215,14 +232,14 @@ TEST_F(OutputCalibrationPage, TrackBarActsOnlyWithTheFocus)
     Next();
     ASSERT_TRUE(page.TrackBar_PWM->Focused());
     EXPECT_EQ(Shown(), "65 535");
-    EXPECT_EQ(page.FPWMForce, 65535);
+    EXPECT_EQ(Request().PWMForce, 65535);
     EXPECT_EQ(page.TrackBar_PWM->Position(), 30);
     page.TrackBar_PWM->SetPosition(10);
     Back();
     ASSERT_TRUE(page.TrackBar_PWM->Focused());
     EXPECT_EQ(Shown(), "19 660"); // uOut4mA, stored by the Next above
     EXPECT_DOUBLE_EQ(page.MBarGraph_OutputCalibration->MBGValue(), 0.3);
-    EXPECT_EQ(page.FPWMForce, 19660);
+    EXPECT_EQ(Request().PWMForce, 19660);
     EXPECT_EQ(page.TrackBar_PWM->Position(), 10);
 }
 
@@ -239,7 +256,7 @@ TEST_F(OutputCalibrationPage, SevenStepsStoreTheDrivenValuesAndListThem)
     Next();
     EXPECT_EQ(List(), (QStringList{"Step 1:", "uOut4mA = 4 000"}));
     EXPECT_EQ(page.ListBox_OutputCalibrated->ItemIndex(), 1); // the last line selected
-    EXPECT_EQ(page.uOut4mA, 4000);
+    EXPECT_EQ(Request().uOut4mA, 4000);
 
     EXPECT_EQ(Step(), 2);
     EXPECT_TRUE(::Shown(page.SpeedButton_OutputCalibrationBack));
@@ -301,7 +318,7 @@ TEST_F(OutputCalibrationPage, SevenStepsStoreTheDrivenValuesAndListThem)
     EXPECT_EQ(List().size(), 8);
     EXPECT_EQ(page.ListBox_OutputCalibrated->ItemIndex(), -1); // no line stays selected
     EXPECT_EQ(Shown(), "65 535");
-    EXPECT_EQ(page.uOut10V, 65535);
+    EXPECT_EQ(Request().uOut10V, 65535);
 }
 
 // Back deletes what the Next of the step gone back to listed and undoes no
@@ -336,23 +353,21 @@ TEST_F(OutputCalibrationPage, BackDeletesTheLinesOfTheStepGoneBackTo)
     EXPECT_TRUE(page.SpeedButton_OutputCalibrationBack->isHidden());
     Back(); // hidden on step 1: nothing
     EXPECT_EQ(Step(), 1);
-    EXPECT_EQ(std::tuple(page.uOut4mA, page.uOut20mA, page.uOut2V, page.uOut10V), std::tuple(100, 65534, 10, 65525));
+    EXPECT_EQ(StoredValues(), std::tuple(100, 65534, 10, 65525));
 }
 
 // The check steps drive the stored points; the midpoints round halves to
 // the even neighbour.
 TEST_F(OutputCalibrationPage, TestButtonsDriveTheirPointOfTheScale)
 {
-    Enter();
-    Next();
-    Next(); // step 3
+    // Stored values are at least 1 (Next stores what the requests drive).
     const struct {
         int32_t low, high, mid;
     } mids[] = {{1, 65535, 32768}, {2, 65535, 32768}, {3, 65535, 32769}, {4000, 55535, 29768},
-                {0, 1, 0},          {1, 2, 2},         {0, 0, 0},          {65535, 65535, 65535}};
+                {2, 3, 2},          {1, 2, 2},         {1, 1, 1},          {65535, 65535, 65535}};
     for (const auto& m : mids) {
-        page.uOut4mA = page.uOut2V = m.low;
-        page.uOut20mA = page.uOut10V = m.high;
+        SCOPED_TRACE(m.low);
+        Store(m.low, m.high, m.low, m.high);
         const struct {
             TSpeedButton* button;
             int32_t value;
@@ -360,15 +375,14 @@ TEST_F(OutputCalibrationPage, TestButtonsDriveTheirPointOfTheScale)
                        {page.SpeedButton_Test12mA, m.mid}, {page.SpeedButton_Test2V, m.low},
                        {page.SpeedButton_Test10V, m.high}, {page.SpeedButton_Test6V, m.mid}};
         for (const auto& b : buttons) {
-            page.FPWMValue = -1;
             b.button->Click();
             EXPECT_TRUE(b.button->Down());
-            EXPECT_EQ(page.FPWMValue, b.value) << b.button->objectName().toStdString() << " " << m.low;
+            EXPECT_EQ(Value(), b.value) << b.button->objectName().toStdString() << " " << m.low;
+            EXPECT_EQ(Request().PWMForce, std::max(b.value, 1));
             // A second click leaves it down (one of three stays down) and
             // drives it again.
-            page.FPWMValue = -1;
             b.button->Click();
-            EXPECT_EQ(page.FPWMValue, b.value);
+            EXPECT_EQ(Value(), b.value);
         }
     }
     EXPECT_FALSE(page.SpeedButton_Test4mA->Down());

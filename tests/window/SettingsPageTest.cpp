@@ -213,9 +213,9 @@ TEST_F(Settings, DecimalCommaLocale)
     }
     page.Edit_InputLow->SetText("3,5");
     page.Edit_InputHigh->SetText("12,25");
-    page.CollectSettings();
-    EXPECT_EQ(page.FInputLow, 3.5);
-    EXPECT_EQ(page.FInputHigh, 12.25);
+    const TInstrumentRequest r = RequestFrom(page);
+    EXPECT_EQ(r.InputInitial, 3.5f);
+    EXPECT_EQ(r.InputEnd, 12.25f);
 }
 
 TEST_F(Settings, TypingAndLeavingAnEdit)
@@ -231,8 +231,7 @@ TEST_F(Settings, TypingAndLeavingAnEdit)
     // A speed button takes no focus: the text is sent as typed.
     page.SpeedButton_WriteSettings->Click();
     EXPECT_TRUE(page.Edit_InputLow->hasFocus());
-    page.CollectSettings();
-    EXPECT_EQ(page.FInputLow, 4.0);
+    EXPECT_EQ(RequestFrom(page).InputInitial, 4.0f);
     // Moving to another control reformats.
     page.Edit_InputLow->SetText("3.5");
     page.Edit_InputHigh->setFocus();
@@ -291,8 +290,7 @@ TEST_F(Settings, ReadAndWriteButtonsUnderTheMouse)
         EXPECT_EQ(edit->Text(), "abc");
     }
     EXPECT_EQ(writeClicks, 3);
-    page.CollectSettings();
-    EXPECT_EQ(page.FInputLow, 4.0);
+    EXPECT_EQ(RequestFrom(page).InputInitial, 4.0f);
 }
 
 TEST_F(Settings, CollectSettingsClampsTheInputOnly)
@@ -320,13 +318,12 @@ TEST_F(Settings, CollectSettingsClampsTheInputOnly)
         page.Edit_InputHigh->SetText(QString::fromLatin1(c.high));
         page.Edit_OutputLow->SetText(QString::fromLatin1(c.outLow));
         page.Edit_OutputHigh->SetText(QString::fromLatin1(c.outHigh));
-        page.FOutputError = 7;
-        page.CollectSettings();
-        EXPECT_EQ(page.FInputLow, c.wantLow) << c.low;
-        EXPECT_EQ(page.FInputHigh, c.wantHigh) << c.high;
-        EXPECT_EQ(page.FOutputLow, c.wantOutLow) << c.outLow;
-        EXPECT_EQ(page.FOutputHigh, c.wantOutHigh) << c.outHigh;
-        EXPECT_EQ(page.FOutputError, 0.0);
+        const TInstrumentRequest r = RequestFrom(page);
+        EXPECT_EQ(r.InputInitial, float(c.wantLow)) << c.low;
+        EXPECT_EQ(r.InputEnd, float(c.wantHigh)) << c.high;
+        EXPECT_EQ(r.OutputInitial, float(c.wantOutLow)) << c.outLow;
+        EXPECT_EQ(r.OutputEnd, float(c.wantOutHigh)) << c.outHigh;
+        EXPECT_EQ(r.OutputError, 0.0f);
         EXPECT_EQ(page.Edit_InputHigh->Text(), QString::fromLatin1(c.high)); // the edit keeps the text
     }
     // A typed voltage beyond the limit, reformatted on leaving the edit: the
@@ -335,8 +332,7 @@ TEST_F(Settings, CollectSettingsClampsTheInputOnly)
     page.Edit_InputHigh->SetText("200");
     page.Edit_InputLowExit(page.Edit_InputHigh);
     ASSERT_EQ(page.Edit_InputHigh->Text(), "200.00");
-    page.CollectSettings();
-    EXPECT_EQ(page.FInputHigh, 125.0);
+    EXPECT_EQ(RequestFrom(page).InputEnd, 125.0f);
     EXPECT_EQ(page.Edit_InputHigh->Text(), "200.00");
 }
 
@@ -353,7 +349,14 @@ TEST_F(Settings, FactoryDefaultsBySubtype)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        page.uTypeOfInstrument = c.type;
+        // The window's start; then an answer reports the subtype, if any.
+        page.SetStartValues();
+        if (c.type >= 0) {
+            TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+            a.uTypeOfInstrument = uint8_t(c.type);
+            page.ShowAnswer(a);
+        }
+        ASSERT_EQ(page.InstrumentType(), c.type);
         page.RadioGroup_BemenetTipusa->SetItemIndex(1);
         page.RadioGroup_KimenetTipusa->SetItemIndex(1);
         page.RadioGroup_MODBUSProtocol->SetItemIndex(1);
@@ -411,18 +414,20 @@ TEST_F(Settings, ReadBackKeepsEveryControlWithinItsItems)
         {99, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, "V"},
     };
     for (const Case& c : cases) {
-        page.FInputType = c.inputType;
-        page.FOutputType = c.outputType;
-        page.FModbusProtocol = c.protocol;
-        page.FModbusParity = c.parity;
-        page.FModbusBaud = c.baud;
-        page.FModbusAddress = c.address;
-        page.FInputLowRead = 0.2f;
-        page.FInputHighRead = std::nan("");
-        page.FOutputLowRead = 4;
-        page.FOutputHighRead = HUGE_VAL;
+        // The read button down: the answer's stored settings load the editor.
+        TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+        a.InputType = c.inputType;
+        a.OutputType = c.outputType;
+        a.ModbusProtocol = uint8_t(c.protocol);
+        a.ModbusParity = uint8_t(c.parity);
+        a.ModbusBaud = uint8_t(c.baud);
+        a.ModbusAddress = uint8_t(c.address);
+        a.InputInitial = 0.2f;
+        a.InputEnd = std::nanf("");
+        a.OutputInitial = 4;
+        a.OutputEnd = HUGE_VALF;
         page.SpeedButton_ReadSettings->SetDown(true);
-        page.ReadBackSettings();
+        page.ShowAnswer(a);
         EXPECT_EQ(page.RadioGroup_BemenetTipusa->ItemIndex(), c.wantIn);
         EXPECT_EQ(page.RadioGroup_KimenetTipusa->ItemIndex(), c.wantOut);
         EXPECT_EQ(page.Label_InputLowMertekegyseg->Caption(), c.wantInUnit);
@@ -577,7 +582,7 @@ TEST_F(Settings, SubtypeOfTheAnswerChoosesTheOutputBoxes)
                           Shown(page.GroupBox_MODBUSOutputSettings)};
     };
     EXPECT_EQ(boxes(), std::tuple(true, true, true)); // design state until the first answer
-    EXPECT_EQ(page.uTypeOfInstrument, -1);
+    EXPECT_EQ(page.InstrumentType(), -1);
     TInstrumentAnswer a = qm4870sim::DefaultAnswer();
     page.PortOpened();
     page.ShowAnswer(a);

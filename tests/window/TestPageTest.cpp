@@ -120,8 +120,9 @@ TEST_F(TestPage, ChannelStatisticsFollowTheAveragedReadings)
     EXPECT_EQ(page.Label_Min[0]->Caption(), " 5 000");
     // The second clear works on CH1 alone.
     page.Button_MinMaxTorles[1]->Click();
-    EXPECT_EQ(std::tuple(page.FMin1, page.FMax1), std::tuple(-500, -500));
-    EXPECT_EQ(std::tuple(page.FMin0, page.FMax0), std::tuple(5000, 5010));
+    Feed(5005, -500);
+    EXPECT_EQ(std::tuple(page.Label_Min[1]->Caption(), page.Label_Max[1]->Caption()), std::tuple("-  500", "-  500"));
+    EXPECT_EQ(std::tuple(page.Label_Min[0]->Caption(), page.Label_Max[0]->Caption()), std::tuple(" 5 000", " 5 010"));
 }
 
 TEST_F(TestPage, ShowsTheInstrumentDataOfAnAnswer)

@@ -3,6 +3,8 @@
 // data, the language table as edition data. No link component, no port.
 #include "PartFixture.h"
 
+#include "CalibrationPasses.h"
+
 #include "Edit.h"
 #include "InputCalibrationPage.h"
 #include "InstrumentCodes.h"
@@ -131,7 +133,7 @@ TEST_F(WindowHost, TakesItsTextsTitleSubtypeAndLayoutFromTheEdition)
     Make(Unchecked);
     EXPECT_EQ(host->size(), QSize(1000, 560));
     EXPECT_EQ(host->PageControl1->geometry(), QRect(304, 32, 690, 497));
-    EXPECT_EQ(host->GsSelectedLanguage, "magyar");
+    EXPECT_EQ(host->SelectedLanguage(), "magyar");
     EXPECT_EQ(host->windowTitle(), QString::fromUtf8("Próba   V2013-10-09   Tarvel Kft."));
     EXPECT_EQ(host->Label_KeszulekAltipus->Caption(), QString::fromUtf8("Készülék: QM"));
     EXPECT_EQ(host->SystemBox->GroupBox1->title(), QString::fromUtf8("Hibakód"));
@@ -151,7 +153,7 @@ TEST_F(WindowHost, InputWizardRunsTheEditionsStepsOnTheTestPagesForces)
         TInputCalibrationPage& wizard = *host->InputCalibration;
         host->Test->RadioGroup_MereshatarForce->SetItemIndex(2);
         const int32_t pwm = edition == &Checked ? 0 : 4000; // the output is driven, at least at 1
-        host->OutputCalibration->FPWMValue = pwm;
+        SetOutputCalibrationValue(*host->OutputCalibration, pwm);
         host->PageControl1->SetActivePage(wizard.Sheet());
         host->PageControl1Change();
         EXPECT_EQ(wizard.Label_InputCalibration1->Caption(), "Step one");
@@ -164,7 +166,7 @@ TEST_F(WindowHost, InputWizardRunsTheEditionsStepsOnTheTestPagesForces)
         wizard.SpeedButton_InputCalibrationNext->Click();
         wizard.Timer_InCal->Fire();
         wizard.Timer_InCal->Fire();
-        EXPECT_EQ(wizard.Low1, DefaultAnswer().ADCAvg1);
+        EXPECT_EQ(RequestFrom(wizard).Low1, DefaultAnswer().ADCAvg1);
         EXPECT_EQ(Shown(wizard.SpeedButton_InputCalibrationBack), edition == &Checked);
         link.Answer(DefaultAnswer());
         r = link.sent.back();
@@ -195,7 +197,7 @@ TEST_F(WindowHost, WithoutAFirmwareRangeEveryFirmwareIsAccepted)
     link.Answer(a);
     EXPECT_EQ(host->SystemBox->Label_FormverVerzio->Caption(), "V2010-01-01");
     EXPECT_TRUE(host->refusals.empty());
-    EXPECT_FALSE(host->FFirmwareRefused);
+    EXPECT_FALSE(host->FirmwareRefused());
     EXPECT_EQ(link.sent.size(), 2u);
     EXPECT_FALSE(host->PageControl1->isHidden());
 }
