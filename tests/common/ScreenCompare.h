@@ -4,12 +4,15 @@
 // label's stored picture.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
+#include <string>
 
 // Runs the pending repaints (and a repaint that one of them asked for), as
 // the event loop does between events.
@@ -50,4 +53,21 @@ inline QString FirstDifference(const QImage& a, const QImage& b)
 inline QImage Part(const QImage& picture, const QWidget* window, const QWidget* control)
 {
     return picture.copy(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+}
+
+// Each shown control of `parts` on the screen against a complete repaint,
+// then the whole window; `when` names the step in failure messages.
+inline void ExpectScreenMatchesRepaint(QWidget* window, const QList<QWidget*>& parts, const std::string& when)
+{
+    const QImage shown = OnScreen(window);
+    const QImage full = Repainted(window);
+    for (const QWidget* part : parts) {
+        if (!part->isVisible())
+            continue;
+        const QImage shownPart = Part(shown, window, part);
+        const QImage fullPart = Part(full, window, part);
+        EXPECT_TRUE(shownPart == fullPart) << part->objectName().toStdString() << ' ' << when << ": "
+                                           << FirstDifference(shownPart, fullPart).toStdString();
+    }
+    EXPECT_TRUE(shown == full) << when << ": " << FirstDifference(shown, full).toStdString();
 }

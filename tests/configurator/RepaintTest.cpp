@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -353,26 +354,44 @@ TEST_F(WindowRepaint, TheScreenMatchesACompleteRepaintWhileValuesChange)
 TEST_F(WindowRepaint, EachADCBarMatchesACompleteRepaintAtFullScaleAndZero)
 {
     StartPolling({QStringLiteral("/KELNOR")});
-    std::vector<std::pair<QString, const QWidget*>> bars;
-    for (const char* name : {"MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt"})
-        bars.emplace_back(QString::fromLatin1(name), form->findChild<QWidget*>(QString::fromLatin1(name)));
-    for (const auto& [name, bar] : bars)
-        ASSERT_TRUE(bar) << name.toStdString();
-    for (const auto& [name, bar] : bars)
-        ASSERT_TRUE(bar->isVisible()) << name.toStdString();
+    QList<QWidget*> bars;
+    for (const char* name : {"MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt"}) {
+        bars << form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(bars.last() && bars.last()->isVisible()) << name;
+    }
     TInstrumentAnswer a = qm4870sim::DefaultAnswer();
     for (const int32_t reading : {-kADCFullScale, 0, kADCFullScale, -kADCFullScale, kADCFullScale, 0}) {
         a.ADCRaw0 = a.ADCRaw1 = a.ADCAvg0 = a.ADCAvg1 = reading;
         Answer(a);
-        const QImage shown = OnScreen(form.get());
-        const QImage full = Repainted(form.get());
-        for (const auto& [name, bar] : bars) {
-            const QImage shownBar = Part(shown, form.get(), bar);
-            const QImage fullBar = Part(full, form.get(), bar);
-            EXPECT_TRUE(shownBar == fullBar) << name.toStdString() << " at " << reading << ": "
-                                             << FirstDifference(shownBar, fullBar).toStdString();
+        ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(reading));
+    }
+}
+
+// The bars of the settings, output check and test pages (scale position,
+// PWM, change ratios) going from empty to full and back, each page in front:
+// the screen shows them as a complete repaint does, their text labels over
+// the bars included.
+TEST_F(WindowRepaint, EveryBarOfThePagesMatchesACompleteRepaintFromEmptyToFull)
+{
+    StartPolling({QStringLiteral("/KELNOR")});
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    for (const char* page : {"TabSheet_Uzemmod", "TabSheet_KimenetEllenorzes", "TabSheet_Test"}) {
+        SCOPED_TRACE(page);
+        auto* sheet = form->findChild<TTabSheet*>(QString::fromLatin1(page));
+        ASSERT_TRUE(sheet);
+        ClickTab(sheet);
+        QList<QWidget*> bars;
+        for (TMBarGraphBase* bar : sheet->findChildren<TMBarGraphBase*>())
+            bars << bar;
+        ASSERT_FALSE(bars.isEmpty());
+        for (const double fraction : {0.0, 1.0, 0.5, 1.0, 0.0, 0.02}) {
+            a.ScaleFraction = float(fraction);
+            a.OutputFraction = float(fraction);
+            a.PWMValue = uint16_t(fraction * 65535);
+            a.ADCAvg0 = a.ADCAvg1 = a.ADCRaw0 = a.ADCRaw1 = int32_t((fraction - 0.5) * 2 * kADCFullScale);
+            Answer(a);
+            ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(fraction));
         }
-        EXPECT_TRUE(shown == full) << reading << ": " << FirstDifference(shown, full).toStdString();
     }
 }
 

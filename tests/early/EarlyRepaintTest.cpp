@@ -4,16 +4,16 @@
 #include "InstrumentCodes.h"
 #include "ScreenCompare.h"
 
-#include <utility>
+#include <string>
 
 namespace {
 
 class EarlyWindowRepaint : public EarlyLinkFixture {
 protected:
-    void StartPolling()
+    void StartPolling(const QStringList& parameters = {})
     {
         WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
-        Start();
+        Start(parameters);
         OpenPort();
         ASSERT_TRUE(WaitRequests(3));
     }
@@ -25,26 +25,44 @@ protected:
 TEST_F(EarlyWindowRepaint, EachADCBarMatchesACompleteRepaintAtFullScaleAndZero)
 {
     StartPolling();
-    std::vector<std::pair<QString, const QWidget*>> bars;
-    for (const char* name : {"MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt"})
-        bars.emplace_back(QString::fromLatin1(name), form->findChild<QWidget*>(QString::fromLatin1(name)));
-    for (const auto& [name, bar] : bars)
-        ASSERT_TRUE(bar) << name.toStdString();
+    QList<QWidget*> bars;
+    for (const char* name : {"MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt"}) {
+        bars << form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(bars.last() && bars.last()->isVisible()) << name;
+    }
     TInstrumentAnswer a = qm4870sim::DefaultAnswer();
     for (const int32_t reading : {-kADCFullScale, 0, kADCFullScale, -kADCFullScale, kADCFullScale, 0}) {
         a.ADCRaw0 = a.ADCRaw1 = a.ADCAvg0 = a.ADCAvg1 = reading;
         Answer(a);
-        for (const auto& [name, bar] : bars)
-            ASSERT_TRUE(bar->isVisible()) << name.toStdString();
-        const QImage shown = OnScreen(form.get());
-        const QImage full = Repainted(form.get());
-        for (const auto& [name, bar] : bars) {
-            const QImage shownBar = Part(shown, form.get(), bar);
-            const QImage fullBar = Part(full, form.get(), bar);
-            EXPECT_TRUE(shownBar == fullBar) << name.toStdString() << " at " << reading << ": "
-                                             << FirstDifference(shownBar, fullBar).toStdString();
+        ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(reading));
+    }
+}
+
+// The bars of the settings, output check and test pages (scale position,
+// PWM, change ratios) going from empty to full and back, each page in front:
+// the screen shows them as a complete repaint does, their text labels over
+// the bars included.
+TEST_F(EarlyWindowRepaint, EveryBarOfThePagesMatchesACompleteRepaintFromEmptyToFull)
+{
+    StartPolling({QStringLiteral("/KELNOR")});
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    for (const char* page : {"TabSheet_Uzemmod", "TabSheet_KimenetEllenorzes", "TabSheet_Test"}) {
+        SCOPED_TRACE(page);
+        auto* sheet = form->findChild<TTabSheet*>(QString::fromLatin1(page));
+        ASSERT_TRUE(sheet);
+        ClickTab(sheet);
+        QList<QWidget*> bars;
+        for (TMBarGraphBase* bar : sheet->findChildren<TMBarGraphBase*>())
+            bars << bar;
+        ASSERT_FALSE(bars.isEmpty());
+        for (const double fraction : {0.0, 1.0, 0.5, 1.0, 0.0, 0.02}) {
+            a.ScaleFraction = float(fraction);
+            a.OutputFraction = float(fraction);
+            a.PWMValue = uint16_t(fraction * 65535);
+            a.ADCAvg0 = a.ADCAvg1 = a.ADCRaw0 = a.ADCRaw1 = int32_t((fraction - 0.5) * 2 * kADCFullScale);
+            Answer(a);
+            ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(fraction));
         }
-        EXPECT_TRUE(shown == full) << reading << ": " << FirstDifference(shown, full).toStdString();
     }
 }
 
