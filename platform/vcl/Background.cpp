@@ -1,10 +1,83 @@
 #include "Background.h"
 
+#include <QChildEvent>
 #include <QEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace {
+
+// Watches the children of one parent: a child shown, hidden, moved, resized
+// or restacked tells the background painters above it that it overlapped or
+// overlaps; a child gone tells them all.
+class TSiblingWatch : public QObject {
+public:
+    explicit TSiblingWatch(QWidget* parent) : QObject(parent)
+    {
+        parent->installEventFilter(this);
+        for (QObject* o : parent->children())
+            if (o && o->isWidgetType())
+                o->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == parent()) {
+            if (e->type() == QEvent::ChildAdded) {
+                QObject* child = static_cast<QChildEvent*>(e)->child();
+                if (child->isWidgetType())
+                    child->installEventFilter(this);
+            } else if (e->type() == QEvent::ChildRemoved) {
+                TellAbove(nullptr, QRegion());
+            }
+            return false;
+        }
+        if (!watched->isWidgetType() || watched->parent() != parent())
+            return false;
+        const auto* w = static_cast<const QWidget*>(watched);
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+            TellAbove(w, w->geometry());
+            break;
+        case QEvent::Move:
+            TellAbove(w, QRegion(w->geometry()) + QRect(static_cast<QMoveEvent*>(e)->oldPos(), w->size()));
+            break;
+        case QEvent::Resize:
+            TellAbove(w, QRegion(w->geometry()) + QRect(w->pos(), static_cast<QResizeEvent*>(e)->oldSize()));
+            break;
+        case QEvent::ZOrderChange:
+            TellAbove(nullptr, QRegion());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The painters above `below` that overlap `area`; every painter when
+    // `below` is null.
+    void TellAbove(const QWidget* below, const QRegion& area) const
+    {
+        bool above = below == nullptr;
+        for (QObject* o : parent()->children()) {
+            if (o == below) {
+                above = true;
+                continue;
+            }
+            if (!above || !o || !o->isWidgetType())
+                continue;
+            auto* w = static_cast<QWidget*>(o);
+            if (below && !area.intersects(w->geometry()))
+                continue;
+            if (auto* painter = dynamic_cast<TBackgroundPainter*>(w))
+                painter->SiblingBelowChanged();
+        }
+    }
+};
 
 const TBackgroundSource* SourceOf(const QWidget* child)
 {
@@ -30,6 +103,17 @@ bool ParentBackgroundAlone(const QWidget* child)
             return false;
     }
     return false;
+}
+
+void WatchSiblingsBelow(QWidget* child)
+{
+    QWidget* parent = child->isWindow() ? nullptr : child->parentWidget();
+    if (!parent)
+        return;
+    for (const QObject* o : parent->children())
+        if (o && !o->isWidgetType() && dynamic_cast<const TSiblingWatch*>(o))
+            return;
+    new TSiblingWatch(parent);
 }
 
 void RepaintWithChildren(QWidget* source)

@@ -22,10 +22,27 @@ protected:
     ~TBackgroundSource() = default;
 };
 
+// A child that may paint its parent's background itself (a label). Qt leaves
+// a control that counts as opaque out of the repaint of what lies below it,
+// so such a child is told when a sibling below it that overlaps it, before
+// or after, is shown, hidden, moved, resized or restacked: it looks again
+// whether it still has nothing but the parent's background behind it.
+class TBackgroundPainter {
+public:
+    virtual void SiblingBelowChanged() = 0;
+
+protected:
+    ~TBackgroundPainter() = default;
+};
+
 // True when the parent of `child` draws its own background and no sibling
 // below the child (created or raised before it, shown) overlaps it: then the
 // child's background is the parent's background alone.
 bool ParentBackgroundAlone(const QWidget* child);
+
+// From now on the parent of `child` tells its children that are background
+// painters of the changes of the siblings below them (once per parent).
+void WatchSiblingsBelow(QWidget* child);
 
 // Repaints `source` with its child controls. Qt leaves the children that count
 // as opaque out of a repaint of their parent, so a change of what the source

@@ -1,8 +1,13 @@
 #include "ComboBox.h"
 
+#include "ItemHeight.h"
+
+#include <QAbstractItemView>
+
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
+    FItemHeight = new TItemHeightDelegate(view(), 13, this);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (OnClick)
             OnClick();
@@ -20,4 +25,14 @@ void TComboBox::Pick(int index)
     SetItemIndex(index);
     if (OnClick)
         OnClick();
+}
+
+int TComboBox::ItemHeight() const
+{
+    return FItemHeight->ItemHeight();
+}
+
+void TComboBox::SetItemHeight(int h)
+{
+    FItemHeight->SetItemHeight(h);
 }

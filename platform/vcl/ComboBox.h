@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class TItemHeightDelegate;
+
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -20,8 +22,9 @@ public:
     void SetItemIndex(int index);
     QString Text() const { return currentText(); }
 
-    int ItemHeight() const { return FItemHeight; }
-    void SetItemHeight(int h) { FItemHeight = h; }
+    // Every line of the drop-down list is this many pixels high (13 unless set).
+    int ItemHeight() const;
+    void SetItemHeight(int h);
 
     void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
     bool Enabled() const { return isEnabled(); }
@@ -35,5 +38,5 @@ public:
     std::function<void()> OnClick;
 
 private:
-    int FItemHeight = 13;
+    TItemHeightDelegate* FItemHeight = nullptr;
 };

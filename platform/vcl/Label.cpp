@@ -84,7 +84,23 @@ void TLabel::Changed()
 void TLabel::UpdateOpacity()
 {
     const bool ownColor = !FTransparent && !FParentColor;
-    setAttribute(Qt::WA_OpaquePaintEvent, ownColor || ParentBackgroundAlone(this));
+    const bool alone = !ownColor && ParentBackgroundAlone(this);
+    if (alone)
+        WatchSiblingsBelow(this);
+    setAttribute(Qt::WA_OpaquePaintEvent, ownColor || alone);
+}
+
+// A sibling below that came or went is not repainted under a label counted as
+// opaque, nor the background under one that is not: the label repaints when
+// that changes.
+void TLabel::SiblingBelowChanged()
+{
+    if (!FTransparent && !FParentColor)
+        return;
+    const bool before = testAttribute(Qt::WA_OpaquePaintEvent);
+    UpdateOpacity();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != before)
+        update();
 }
 
 bool TLabel::event(QEvent* e)
@@ -175,7 +191,7 @@ void TLabel::paintEvent(QPaintEvent* e)
             // alone again (a sibling below went away), the label paints it
             // itself from its next change on.
             if (alone)
-                setAttribute(Qt::WA_OpaquePaintEvent, true);
+                UpdateOpacity();
         } else if (alone) {
             PaintParentBackground(this, p, e->rect());
         } else {

@@ -9,9 +9,11 @@
 // A label repaints only when what it shows changes. Where a transparent
 // label, or one in its parent's colour, has nothing but its parent's own
 // background behind it (TBackgroundSource), it paints that background itself,
-// so that a change of the label repaints the label alone.
+// so that a change of the label repaints the label alone; once a sibling
+// comes to lie below it, Qt paints that sibling and the background first.
 #pragma once
 
+#include "Background.h"
 #include "Colors.h"
 
 #include <QFont>
@@ -24,7 +26,7 @@ class QPainter;
 
 enum TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
-class TLabel : public QWidget {
+class TLabel : public QWidget, public TBackgroundPainter {
     Q_OBJECT
 public:
     // A label with a parent starts visible, like every control placed on a
@@ -75,6 +77,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void SiblingBelowChanged() override;
     void AdjustBounds();
     // Repaints the label (after a change of what it shows).
     void Changed();

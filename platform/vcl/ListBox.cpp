@@ -1,9 +1,12 @@
 #include "ListBox.h"
 
+#include "ItemHeight.h"
+
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    FItemHeight = new TItemHeightDelegate(this, 13, this);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         FClickReported = true;
         if (OnClick)
@@ -53,8 +56,7 @@ void TListBox::Clear()
 
 void TListBox::AddItem(const QString& text)
 {
-    auto* it = new QListWidgetItem(text, this);
-    it->setSizeHint(QSize(-1, FItemHeight));
+    new QListWidgetItem(text, this);
 }
 
 void TListBox::SetItems(const QStringList& items)
@@ -74,11 +76,14 @@ void TListBox::SetItemIndex(int index)
     }
 }
 
+int TListBox::ItemHeight() const
+{
+    return FItemHeight->ItemHeight();
+}
+
 void TListBox::SetItemHeight(int h)
 {
-    FItemHeight = h;
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(-1, h));
+    FItemHeight->SetItemHeight(h);
 }
 
 void TListBox::keyPressEvent(QKeyEvent* e)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class TItemHeightDelegate;
+
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
 
-    int ItemHeight() const { return FItemHeight; }
+    // Every line is this many pixels high (13 unless set).
+    int ItemHeight() const;
     void SetItemHeight(int h);
 
     void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
@@ -43,7 +46,7 @@ protected:
 private:
     void SelectionChanged();
 
-    int FItemHeight = 13;
+    TItemHeightDelegate* FItemHeight = nullptr;
     int FRowAtPress = -1;
     bool FClickReported = true;
     bool FMouseDown = false; // the mouse's choice is reported at its release

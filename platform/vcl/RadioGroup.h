@@ -1,4 +1,5 @@
-// A group box holding one radio button per item, stacked in one column.
+// A group box holding one radio button per item, stacked in one column; each
+// item's row spans the group's width.
 //
 // ItemIndex rules: an index below -1 becomes -1 (no item), one past the last
 // item becomes the last item; setting a different item from code runs OnClick
@@ -15,10 +16,14 @@
 #include <functional>
 
 // One item of a radio group: a radio button whose clicks the group handles.
+// Its whole row within the group takes a click, not only its circle and text.
 class TRadioItem : public QRadioButton {
     Q_OBJECT
 public:
     using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 class TRadioGroup : public TGroupBox {

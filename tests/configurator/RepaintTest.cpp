@@ -3,7 +3,9 @@
 // window would give (a repaint into an image of its own, which paints every
 // control directly and copies no label's stored picture). First the controls on their own, then the main window
 // polling the simulated instrument.
+#include "InstrumentCodes.h"
 #include "LinkFixture.h"
+#include "ScreenCompare.h"
 #include "SimInstrument.h"
 
 #include "GroupBox.h"
@@ -17,6 +19,7 @@
 #include <QWindow>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -59,41 +62,6 @@ public:
         return names;
     }
 };
-
-// Runs the pending repaints (and a repaint that one of them asked for), as
-// the event loop does between events.
-void FlushPaints(QWidget*)
-{
-    for (int i = 0; i < 2; ++i)
-        QCoreApplication::sendPostedEvents();
-}
-
-// What the screen shows of a top-level window: its backing store, as left by
-// every repaint so far.
-QImage OnScreen(QWidget* window)
-{
-    FlushPaints(window);
-    return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
-
-// A complete repaint of the window, every control drawn from scratch.
-QImage Repainted(QWidget* window)
-{
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The first pixel where two pictures differ, for failure messages.
-QString FirstDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("sizes differ");
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("first difference at %1, %2").arg(x).arg(y);
-    return QStringLiteral("none");
-}
 
 // ---- The controls -----------------------------------------------------------
 
@@ -146,7 +114,7 @@ protected:
         inPanel->SetCaption(QStringLiteral("Panel text"));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        FlushPaints(&window);
+        FlushPaints();
         log.Clear();
     }
 };
@@ -175,7 +143,7 @@ TEST_F(ControlRepaint, AChangedLabelRepaintsAloneAndTheScreenMatchesAFullRepaint
         SCOPED_TRACE(s.what);
         log.Clear();
         s.change();
-        FlushPaints(&window);
+        FlushPaints();
         EXPECT_EQ(log.Painted(), s.painted) << log.Names().join(u' ').toStdString();
         const QImage shown = OnScreen(&window);
         const QImage full = Repainted(&window);
@@ -186,14 +154,14 @@ TEST_F(ControlRepaint, AChangedLabelRepaintsAloneAndTheScreenMatchesAFullRepaint
 TEST_F(ControlRepaint, WhatDidNotChangeRepaintsNothing)
 {
     lamp->SetColor(clBtnFace);
-    FlushPaints(&window);
+    FlushPaints();
     log.Clear();
     lamp->SetColor(clBtnFace);
     counter->SetCaption(QStringLiteral("0 F"));
     counter->SetAlignment(taRightJustify);
     text->SetTransparent(true);
     text->SetFontColor(clWindowText);
-    FlushPaints(&window);
+    FlushPaints();
     EXPECT_TRUE(log.Painted().empty()) << log.Names().join(u' ').toStdString();
 }
 
@@ -203,10 +171,10 @@ TEST_F(ControlRepaint, ASiblingMovedBelowALabelShowsThroughIt)
 {
     shape->SetVisible(false);
     shape->SetBounds(25, 36, 80, 24); // under `text` once shown
-    FlushPaints(&window);
+    FlushPaints();
     shape->SetVisible(true);
-    FlushPaints(&window);
-    FlushPaints(&window);
+    FlushPaints();
+    FlushPaints();
     QImage shown = OnScreen(&window);
     QImage full = Repainted(&window);
     EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
@@ -221,17 +189,17 @@ TEST_F(ControlRepaint, ASiblingMovedBelowALabelShowsThroughIt)
 TEST_F(ControlRepaint, ALabelRepaintsAloneAgainOnceTheSiblingBelowHasGone)
 {
     shape->SetVisible(false);
-    FlushPaints(&window);
+    FlushPaints();
     for (const char* caption : {"25%", "30%", "35%"}) {
         overShape->SetCaption(QString::fromLatin1(caption));
-        FlushPaints(&window);
+        FlushPaints();
         const QImage shown = OnScreen(&window);
         const QImage full = Repainted(&window);
         EXPECT_TRUE(shown == full) << caption << ": " << FirstDifference(shown, full).toStdString();
     }
     log.Clear();
     overShape->SetCaption(QStringLiteral("40%"));
-    FlushPaints(&window);
+    FlushPaints();
     EXPECT_EQ(log.Painted(), std::set<const QWidget*>{overShape}) << log.Names().join(u' ').toStdString();
     const QImage shown = OnScreen(&window);
     const QImage full = Repainted(&window);
@@ -285,14 +253,52 @@ TEST_F(ControlRepaint, ChangesAroundALabelShowOnTheScreen)
     }
 }
 
+// A transparent label over a shape created before it (so lying below it):
+// the shape coming under the label, shown, moved or resized, and going
+// again, shows on the screen as a complete repaint shows it, though the
+// label itself did not change.
+TEST_F(ControlRepaint, ASiblingBelowALabelShowsThroughItWhenItComesOrGoes)
+{
+    auto* below = new TShape(box);
+    below->SetBrushColor(clBlue);
+    below->SetBounds(120, 60, 40, 20);
+    below->SetVisible(false);
+    auto* over = new TLabel(box);
+    over->SetTransparent(true);
+    over->SetBounds(124, 64, 20, 13);
+    over->SetCaption(QString());
+    FlushPaints();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"shown under the label", [&] { below->SetVisible(true); }},
+        {"hidden", [&] { below->SetVisible(false); }},
+        {"shown beside the label", [&] { below->SetBounds(150, 60, 20, 20), below->SetVisible(true); }},
+        {"moved under the label", [&] { below->SetLeft(110); }},
+        {"moved away", [&] { below->SetLeft(160); }},
+        {"grown under the label", [&] { below->SetBounds(100, 60, 70, 20); }},
+        {"shrunk away", [&] { below->SetWidth(10); }},
+        {"raised over the label and put back", [&] { below->SetWidth(70), below->raise(), below->stackUnder(over); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const QImage shown = OnScreen(&window);
+        const QImage full = Repainted(&window);
+        EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+    }
+}
+
 // ---- The main window ----------------------------------------------------------
 
 class WindowRepaint : public LinkFixture {
 protected:
-    void StartPolling()
+    void StartPolling(const QStringList& parameters = {})
     {
         WriteIni("[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n[Language]\nGsSelectedLanguage=english\n");
-        Start();
+        Start(parameters);
         OpenPort();
         ASSERT_TRUE(WaitRequests(3));
     }
@@ -339,6 +345,53 @@ TEST_F(WindowRepaint, TheScreenMatchesACompleteRepaintWhileValuesChange)
         const QImage shown = OnScreen(form.get());
         const QImage full = Repainted(form.get());
         EXPECT_TRUE(shown == full) << "step " << step << ": " << FirstDifference(shown, full).toStdString();
+    }
+}
+
+// The ADC bars (maker access) at full negative, zero and full positive
+// readings and back: each bar on the screen is what a complete repaint shows,
+// the bar's own empty text label over its filled half included.
+TEST_F(WindowRepaint, EachADCBarMatchesACompleteRepaintAtFullScaleAndZero)
+{
+    StartPolling({QStringLiteral("/KELNOR")});
+    QList<QWidget*> bars;
+    for (const char* name : {"MBarGraph_AD", "MBarGraph_ADSzurt", "MBarGraph_AD2", "MBarGraph_AD2Szurt"}) {
+        bars << form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(bars.last() && bars.last()->isVisible()) << name;
+    }
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    for (const int32_t reading : {-kADCFullScale, 0, kADCFullScale, -kADCFullScale, kADCFullScale, 0}) {
+        a.ADCRaw0 = a.ADCRaw1 = a.ADCAvg0 = a.ADCAvg1 = reading;
+        Answer(a);
+        ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(reading));
+    }
+}
+
+// The bars of the settings, output check and test pages (scale position,
+// PWM, change ratios) going from empty to full and back, each page in front:
+// the screen shows them as a complete repaint does, their text labels over
+// the bars included.
+TEST_F(WindowRepaint, EveryBarOfThePagesMatchesACompleteRepaintFromEmptyToFull)
+{
+    StartPolling({QStringLiteral("/KELNOR")});
+    TInstrumentAnswer a = qm4870sim::DefaultAnswer();
+    for (const char* page : {"TabSheet_Uzemmod", "TabSheet_KimenetEllenorzes", "TabSheet_Test"}) {
+        SCOPED_TRACE(page);
+        auto* sheet = form->findChild<TTabSheet*>(QString::fromLatin1(page));
+        ASSERT_TRUE(sheet);
+        ClickTab(sheet);
+        QList<QWidget*> bars;
+        for (TMBarGraphBase* bar : sheet->findChildren<TMBarGraphBase*>())
+            bars << bar;
+        ASSERT_FALSE(bars.isEmpty());
+        for (const double fraction : {0.0, 1.0, 0.5, 1.0, 0.0, 0.02}) {
+            a.ScaleFraction = float(fraction);
+            a.OutputFraction = float(fraction);
+            a.PWMValue = uint16_t(fraction * 65535);
+            a.ADCAvg0 = a.ADCAvg1 = a.ADCRaw0 = a.ADCRaw1 = int32_t((fraction - 0.5) * 2 * kADCFullScale);
+            Answer(a);
+            ExpectScreenMatchesRepaint(form.get(), bars, "at " + std::to_string(fraction));
+        }
     }
 }
 
