@@ -16,7 +16,7 @@ struct TBarDesign {
     QRect Bounds;
     bool Signed;                        // -1..+1 around a zero mark, else 0..1
     double Value;                       // the value the form stores
-    std::optional<TColor> PlusColorAt1; // where not the control's default
+    std::optional<TColor> PlusColorAt1 = std::nullopt; // where not the control's default
 };
 
 // Makes a bar on parent as a form loads it.

@@ -85,8 +85,9 @@ inline void CheckRow(QWidget* root, const Row& r)
     }
     // A page's own visibility is its page control's business; its tab is
     // checked on its own.
-    if (!qobject_cast<TTabSheet*>(w))
+    if (!qobject_cast<TTabSheet*>(w)) {
         EXPECT_EQ(!w->isHidden(), r.shown == Visible);
+    }
 }
 
 // Whether a control shows its text whole in the font it has.
@@ -129,9 +130,10 @@ inline void ExpectLaidOutCleanly(QWidget* box, const QStringList& closed,
     }
     for (QWidget* w : controls) {
         const QString name = w->objectName() + QStringLiteral(" in ") + box->objectName();
-        if (!qobject_cast<TTabSheet*>(w))
+        if (!qobject_cast<TTabSheet*>(w)) {
             EXPECT_TRUE(box->rect().contains(QRect(w->mapTo(box, QPoint(0, 0)), w->size())))
                 << name.toStdString();
+        }
         EXPECT_TRUE(TextFits(w)) << name.toStdString();
         if (!closed.contains(w->objectName()) && !qobject_cast<QAbstractButton*>(w) &&
             !qobject_cast<QComboBox*>(w) && !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())

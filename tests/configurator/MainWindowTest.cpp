@@ -360,8 +360,9 @@ TEST_F(MainWindow, OnlyAReturnFromAnotherWindowOfTheProgramCountsAsActivation)
         emit qGuiApp->focusWindowChanged(c.before);
         emit qGuiApp->focusWindowChanged(mine);
         EXPECT_EQ(form->ActivationCount() - count, c.activations) << c.what;
-        if (c.activations)
+        if (c.activations) {
             EXPECT_EQ(form->windowTitle(), QString::fromUtf8("QM4870 V beállító program   V2017-03-20   Tarvel Kft."));
+        }
     }
 }
 
@@ -568,8 +569,9 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         for (const auto& p : places) {
             SCOPED_TRACE(int(p.row));
             EXPECT_EQ(p.text(), TableText(p.row, l.column));
-            if (p.within)
+            if (p.within) {
                 EXPECT_TRUE(p.within == p.control || p.within->isAncestorOf(p.control));
+            }
         }
     }
     // Untranslated texts stay as they are.

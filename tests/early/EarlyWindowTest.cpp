@@ -127,8 +127,9 @@ TEST_F(EarlyWindow, BarsShowTheirValueAsAPercentTextOrNone)
         auto* bar = form->findChild<early::TMBarGraph*>(QString::fromLatin1(b.name));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->MBGShowText(), b.text);
-        if (b.text)
+        if (b.text) {
             EXPECT_EQ(bar->MBGDecimals(), b.decimals);
+        }
     }
     EXPECT_EQ(form->Test->MBarGraph_PWM2->Reading().Text, "50.0%");
     form->Settings->MBarGraph_SkalaSzazalek->SetMBGValue(0.25);

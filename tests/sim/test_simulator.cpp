@@ -295,8 +295,9 @@ TEST_F(SimulatorTest, LogWaitsObserverAndClear)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(log[i].seq, i + 1);
         EXPECT_EQ(log[i].id, i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(log[i - 1].receivedAt, log[i].receivedAt);
+        }
     }
     const auto second = sim.WaitForRequestMatching([](const auto& r) { return r.id == 1; }, kBound);
     ASSERT_TRUE(second.has_value());

@@ -111,8 +111,9 @@ TEST(SettingsText, ConversionIsStrict)
         const QString text = QString::fromLatin1(c.text);
         const auto v = TextToNumber(text);
         EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v && c.value)
+        if (v && c.value) {
             EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
         EXPECT_EQ(TextToSingle(text), c.single ? v : std::nullopt) << c.text;
     }
     SetDecimalSeparator(u',');
