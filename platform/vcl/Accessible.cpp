@@ -1,12 +1,6 @@
 #include "Accessible.h"
 
 #include "FormatFloat.h"
-#include "GroupBox.h"
-#include "Image.h"
-#include "Label.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "SpeedButton.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -45,12 +39,6 @@ QString WithoutMnemonic(const QString& caption)
     return out;
 }
 
-template <class T>
-T* As(QObject* object)
-{
-    return static_cast<T*>(object);
-}
-
 } // namespace
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
@@ -61,36 +49,6 @@ void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
     }();
     Q_UNUSED(installed);
     Makers().insert(QByteArray(metaObject.className()), make);
-}
-
-void RegisterVclAccessibles()
-{
-    static const bool registered = [] {
-        RegisterAccessible(TLabel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TLabel* l = As<TLabel>(o);
-            return new TAccessibleText(l, QAccessible::StaticText, [l] { return l->Caption(); });
-        });
-        RegisterAccessible(TPanel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TPanel* p = As<TPanel>(o);
-            return new TAccessibleText(p, QAccessible::Pane, [p] { return p->Caption(); });
-        });
-        RegisterAccessible(TGroupBox::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TGroupBox* g = As<TGroupBox>(o);
-            return new TAccessibleText(g, QAccessible::Grouping, [g] { return g->Caption(); });
-        });
-        RegisterAccessible(TRadioItem::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            return new TAccessibleButton(As<TRadioItem>(o), QAccessible::RadioButton);
-        });
-        RegisterAccessible(TSpeedButton::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            return new TAccessibleButton(As<TSpeedButton>(o), QAccessible::Button);
-        });
-        RegisterAccessible(TImage::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TImage* i = As<TImage>(o);
-            return new TAccessibleText(i, QAccessible::Graphic, [i] { return i->toolTip(); });
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
 }
 
 void NotifyAccessibleNameChanged(QObject* object)

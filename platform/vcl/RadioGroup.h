@@ -18,7 +18,7 @@
 class TRadioItem : public QRadioButton {
     Q_OBJECT
 public:
-    using QRadioButton::QRadioButton;
+    explicit TRadioItem(QWidget* parent = nullptr);
 };
 
 class TRadioGroup : public TGroupBox {
