@@ -25,20 +25,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return it == Makers().constEnd() ? nullptr : (*it)(object);
 }
 
-// A caption as read aloud: a single "&" marks a mnemonic and is dropped,
-// "&&" stands for "&".
-QString WithoutMnemonic(const QString& caption)
-{
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i == caption.size())
-            break;
-        out += caption[i];
-    }
-    return out;
-}
-
 } // namespace
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
@@ -49,6 +35,18 @@ void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
     }();
     Q_UNUSED(installed);
     Makers().insert(QByteArray(metaObject.className()), make);
+}
+
+QString WithoutMnemonic(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        out += caption[i];
+    }
+    return out;
 }
 
 void NotifyAccessibleNameChanged(QObject* object)

@@ -39,6 +39,10 @@ void RegisterAccessibleOnce(TAccessibleMaker make)
     (void)registered;
 }
 
+// A caption as read aloud: a single "&" marks a mnemonic and is dropped,
+// "&&" stands for "&".
+QString WithoutMnemonic(const QString& caption);
+
 // Tells an assistive technology that the object's name (its caption) changed.
 void NotifyAccessibleNameChanged(QObject* object);
 
