@@ -1,6 +1,7 @@
-// The earlier window shares the page control: with normal access Ctrl+Tab
-// and the wheel leave it on the Settings page and its requests without the
-// maker pages' forces.
+// The earlier window shares the page control and the wizards: with normal
+// access Ctrl+Tab and the wheel leave it on the Settings page and its
+// requests without the maker pages' forces; screen readers name the
+// wizards' arrow buttons from its language table.
 #include "EarlyWindowFixture.h"
 #include "UserInput.h"
 
@@ -36,6 +37,20 @@ TEST_F(EarlyMakerPagesRoutes, NormalAccessReachesNoMakerPage)
                   std::tuple(0, 0, 0, 0, 0, 0))
             << "request " << i;
     }
+}
+
+// Without a language in the settings file the window speaks Hungarian.
+TEST_F(EarlyMakerPagesRoutes, WizardArrowsAreNamedInTheWindowsLanguage)
+{
+    Start({"/kelnor"});
+    const auto name = [&](const char* button) {
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(button));
+        QAccessibleInterface* iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationBack"), QString::fromUtf8("Vissza"));
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationNext"), QString::fromUtf8("Tovább"));
+    EXPECT_EQ(name("SpeedButton_InputCalibrationNext"), QString::fromUtf8("Tovább"));
 }
 
 } // namespace
