@@ -105,7 +105,9 @@ QAccessible::State TAccessibleButton::state() const
 QStringList TAccessibleButton::actionNames() const
 {
     QStringList names;
-    if (widget()->isEnabled()) {
+    // Only a button the user could click: enabled, and seen (not on a page
+    // that is not shown, nor under a hidden control).
+    if (widget()->isEnabled() && widget()->isVisible()) {
         if (Button()->isCheckable())
             names << toggleAction();
         names << pressAction();
@@ -117,8 +119,10 @@ void TAccessibleButton::doAction(const QString& actionName)
 {
     if (actionName == pressAction() || actionName == toggleAction()) {
         // What the mouse runs: the down state changes by the button's own
-        // rules, then the click handler; a disabled button does nothing.
-        Button()->click();
+        // rules, then the click handler; a button the user cannot click
+        // (disabled or not seen) does nothing.
+        if (widget()->isVisible())
+            Button()->click();
         return;
     }
     QAccessibleWidget::doAction(actionName);

@@ -59,7 +59,9 @@ private:
 
 // A button whose press and toggle actions click it, as the mouse does. A
 // checkable one offers toggle first, then press, and reports its checked
-// state; an uncheckable one offers press.
+// state; an uncheckable one offers press. Like the mouse, they reach only a
+// button that is enabled and seen: one on a page that is not shown offers
+// and does nothing.
 class TAccessibleButton : public QAccessibleWidget {
 public:
     TAccessibleButton(QAbstractButton* b, QAccessible::Role role);

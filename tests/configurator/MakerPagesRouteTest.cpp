@@ -101,6 +101,32 @@ TEST_F(MakerPagesRoutes, NormalAccessReachesNoMakerPage)
     }
 }
 
+// Normal access: an assistive technology that runs every action of every
+// control on the maker pages, and sets every value it may set there, sends
+// no force and no command: those controls cannot be seen, so they cannot be
+// operated.
+TEST_F(MakerPagesRoutes, NormalAccessOperatesNoControlOnAMakerPage)
+{
+    StartPolling({});
+    const std::size_t from = sim().RequestCount();
+    for (TTabSheet* page : {form->InputCalibration->Sheet(), form->OutputCalibration->Sheet(),
+                            form->OutputCheck->Sheet(), form->Test->Sheet()}) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+            if (!iface)
+                continue;
+            EXPECT_TRUE(iface->state().invisible) << control->objectName().toStdString();
+            RunEveryAccessibleAction(iface);
+            if (QAccessibleValueInterface* value = iface->valueInterface())
+                value->setCurrentValue(value->maximumValue());
+        }
+    }
+    EXPECT_EQ(Active(), form->Settings->Sheet());
+    AwaitFreshDecode();
+    for (std::size_t i = from; i < sim().RequestCount(); ++i)
+        ASSERT_EQ(MakerShare(RequestAt(i)), std::make_tuple(0, 0, 0, 0, 0, 0)) << "request " << i;
+}
+
 // Maker access: Ctrl+Tab, Ctrl+Shift+Tab and the wheel over the focused
 // tab row go through the pages in tab order and run the page handler as a
 // click does: the input wizard starts with PWM force 1, the output check

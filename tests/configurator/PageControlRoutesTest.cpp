@@ -1,8 +1,11 @@
 // Every way a user can switch the pages of a page control: the keys, the
 // wheel over its tab row and an assistive technology. A page whose tab is
 // hidden is reached by code only; a shown tab is reached as by a click.
+#include "Button.h"
 #include "Edit.h"
 #include "PageControl.h"
+#include "SpeedButton.h"
+#include "TrackBar.h"
 #include "UserInput.h"
 
 #include <QTabBar>
@@ -226,6 +229,53 @@ TEST(PageControlRoutes, PagesWithoutTabsChangeByCodeOnly)
     inner->SetActivePage(steps[2]); // code
     EXPECT_EQ(inner->ActivePage(), steps[2]);
     EXPECT_EQ(innerChanges, 0);
+}
+
+// The controls on a page that is not shown cannot be operated by an
+// assistive technology, as they cannot be clicked: no action is offered and
+// none runs, no value is taken. On the shown page they work as a click does.
+TEST(PageControlRoutes, ControlsOnAPageNotShownCannotBeOperated)
+{
+    Pages p({true, true, false, false});
+    auto* button = new TButton(p.sheet[1]);
+    auto* speed = new TSpeedButton(p.sheet[1]);
+    speed->SetGroupIndex(5);
+    speed->SetAllowAllUp(true);
+    auto* bar = new TTrackBar(p.sheet[1]);
+    bar->setGeometry(10, 40, 200, 30);
+    int clicks = 0;
+    button->OnClick = [&] { ++clicks; };
+    speed->OnClick = [&] { ++clicks; };
+    ASSERT_TRUE(p.Show());
+    const auto operate = [&] {
+        for (QWidget* w : std::initializer_list<QWidget*>{button, speed}) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            RunEveryAccessibleAction(iface);
+        }
+        QAccessible::queryAccessibleInterface(bar)->valueInterface()->setCurrentValue(7);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{button, speed}) {
+        const QStringList actions = AccessibleActions(QAccessible::queryAccessibleInterface(w));
+        EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction())) << actions.join(',').toStdString();
+        EXPECT_FALSE(actions.contains(QAccessibleActionInterface::toggleAction()));
+    }
+    operate();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(speed->Down());
+    EXPECT_EQ(bar->Position(), 0);
+
+    p.pc->SetActivePage(p.sheet[1]);
+    EXPECT_TRUE(AccessibleActions(QAccessible::queryAccessibleInterface(button))
+                    .contains(QAccessibleActionInterface::pressAction()));
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
+    QAccessible::queryAccessibleInterface(speed)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(speed->Down());
+    QAccessible::queryAccessibleInterface(bar)->valueInterface()->setCurrentValue(7);
+    EXPECT_EQ(bar->Position(), 7);
 }
 
 } // namespace
