@@ -6,12 +6,13 @@
 // gets its nearest registered base's interface (TMB is a group box).
 //
 // The registry knows no control: each control registers its own class when
-// its first object is made, with one of the interface types below, so that
-// it is as accessible as the Qt control nearest to it (a caption painted on
-// a plain QWidget would otherwise be an unnamed filler). Caption changes
-// raise NameChanged. The press and toggle actions of the buttons run what a
-// user's click runs (QAbstractButton::click): the group rules and the click
-// handler, and nothing where a click changes nothing.
+// its first object is made, with one of the interface types below or one of
+// its own (the tab row, the track bar), so that it is as accessible as the
+// Qt control nearest to it (a caption painted on a plain QWidget would
+// otherwise be an unnamed filler). Caption changes raise NameChanged. The
+// press and toggle actions of the buttons run what a user's click runs
+// (QAbstractButton::click): the group rules and the click handler, and
+// nothing where a click changes nothing or could not be made.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -7,8 +7,8 @@
 // The user reaches only the pages whose tabs stand in a shown tab row: by a
 // click on the tab, by Ctrl+Tab and Ctrl+Shift+Tab (from any control on the
 // pages; round the shown tabs), by Left and Right on the focused tab row and
-// by the wheel over it while it has the focus (up to the tab before, down to
-// the one after), or by an assistive technology's press on the tab. Each of
+// by the wheel over it while it has the focus (turned up: the tab before;
+// down: the one after), or by an assistive technology's press on the tab. Each of
 // these switches runs OnChange as a click does. A page whose tab is hidden
 // becomes active only from code, and assistive technologies are offered its
 // tab as neither visible nor showing, with nothing to do. In a page control
