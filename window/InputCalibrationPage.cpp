@@ -187,6 +187,16 @@ void TInputCalibrationPage::ShowStepTexts(const QString& title, const QString& i
 
 // The next tick takes the click.
 void TInputCalibrationPage::SpeedButton_InputCalibrationNextClick() { FInCalNext = true; }
+// The arrow buttons show no text: screen readers name them in the window's
+// language.
+void TInputCalibrationPage::ApplyText(TTextId id, const TLanguageTexts& texts)
+{
+    if (id == txBack)
+        SpeedButton_InputCalibrationBack->SetAccessibleName(texts.Text(id));
+    else if (id == txNext)
+        SpeedButton_InputCalibrationNext->SetAccessibleName(texts.Text(id));
+}
+
 void TInputCalibrationPage::SpeedButton_InputCalibrationBackClick() { FInCalBack = true; }
 
 void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)

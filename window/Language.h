@@ -61,6 +61,8 @@ enum TTextId : uint8_t {
     txParityEven,
     txParityOdd,
     txModbusOutput,
+    txBack,               // what screen readers call the wizards' picture buttons
+    txNext,
     kTextIdCount
 };
 

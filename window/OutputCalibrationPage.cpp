@@ -270,6 +270,16 @@ void TOutputCalibrationPage::ShowOutputCalibrationStep()
         ListBox_OutputCalibrated->Clear();
 }
 
+// The arrow buttons show no text: screen readers name them in the window's
+// language.
+void TOutputCalibrationPage::ApplyText(TTextId id, const TLanguageTexts& texts)
+{
+    if (id == txBack)
+        SpeedButton_OutputCalibrationBack->SetAccessibleName(texts.Text(id));
+    else if (id == txNext)
+        SpeedButton_OutputCalibrationNext->SetAccessibleName(texts.Text(id));
+}
+
 void TOutputCalibrationPage::SpeedButton_OutputCalibrationNextClick2()
 {
     const int step = OutputCalibrationStep();

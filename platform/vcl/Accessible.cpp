@@ -1,12 +1,6 @@
 #include "Accessible.h"
 
 #include "FormatFloat.h"
-#include "GroupBox.h"
-#include "Image.h"
-#include "Label.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "SpeedButton.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -31,26 +25,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return it == Makers().constEnd() ? nullptr : (*it)(object);
 }
 
-// A caption as read aloud: a single "&" marks a mnemonic and is dropped,
-// "&&" stands for "&".
-QString WithoutMnemonic(const QString& caption)
-{
-    QString out;
-    out.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i == caption.size())
-            break;
-        out += caption[i];
-    }
-    return out;
-}
-
-template <class T>
-T* As(QObject* object)
-{
-    return static_cast<T*>(object);
-}
-
 } // namespace
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
@@ -63,34 +37,16 @@ void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
     Makers().insert(QByteArray(metaObject.className()), make);
 }
 
-void RegisterVclAccessibles()
+QString WithoutMnemonic(const QString& caption)
 {
-    static const bool registered = [] {
-        RegisterAccessible(TLabel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TLabel* l = As<TLabel>(o);
-            return new TAccessibleText(l, QAccessible::StaticText, [l] { return l->Caption(); });
-        });
-        RegisterAccessible(TPanel::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TPanel* p = As<TPanel>(o);
-            return new TAccessibleText(p, QAccessible::Pane, [p] { return p->Caption(); });
-        });
-        RegisterAccessible(TGroupBox::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TGroupBox* g = As<TGroupBox>(o);
-            return new TAccessibleText(g, QAccessible::Grouping, [g] { return g->Caption(); });
-        });
-        RegisterAccessible(TRadioItem::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            return new TAccessibleButton(As<TRadioItem>(o), QAccessible::RadioButton);
-        });
-        RegisterAccessible(TSpeedButton::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            return new TAccessibleButton(As<TSpeedButton>(o), QAccessible::Button);
-        });
-        RegisterAccessible(TImage::staticMetaObject, [](QObject* o) -> QAccessibleInterface* {
-            TImage* i = As<TImage>(o);
-            return new TAccessibleText(i, QAccessible::Graphic, [i] { return i->toolTip(); });
-        });
-        return true;
-    }();
-    Q_UNUSED(registered);
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        out += caption[i];
+    }
+    return out;
 }
 
 void NotifyAccessibleNameChanged(QObject* object)
@@ -149,7 +105,9 @@ QAccessible::State TAccessibleButton::state() const
 QStringList TAccessibleButton::actionNames() const
 {
     QStringList names;
-    if (widget()->isEnabled()) {
+    // Only a button the user could click: enabled, and seen (not on a page
+    // that is not shown, nor under a hidden control).
+    if (widget()->isEnabled() && widget()->isVisible()) {
         if (Button()->isCheckable())
             names << toggleAction();
         names << pressAction();
@@ -161,8 +119,10 @@ void TAccessibleButton::doAction(const QString& actionName)
 {
     if (actionName == pressAction() || actionName == toggleAction()) {
         // What the mouse runs: the down state changes by the button's own
-        // rules, then the click handler; a disabled button does nothing.
-        Button()->click();
+        // rules, then the click handler; a button the user cannot click
+        // (disabled or not seen) does nothing.
+        if (widget()->isVisible())
+            Button()->click();
         return;
     }
     QAccessibleWidget::doAction(actionName);

@@ -5,26 +5,14 @@
 // the classes registered with it, so a class without an entry of its own
 // gets its nearest registered base's interface (TMB is a group box).
 //
-// A control that paints itself on a plain QWidget would otherwise be an
-// unnamed filler. Each control is made as accessible as the Qt control
-// nearest to it:
-//   TLabel          static text named by its caption
-//   TPanel          a pane named by its caption
-//   TGroupBox,
-//   TRadioGroup     a grouping named by its caption
-//   TRadioGroup's
-//   items           radio buttons
-//   TSpeedButton    a button; with a group index a checkable (toggle)
-//                   button that reports its down state as checked
-//   TImage          a graphic named by its hint where it has one
-//   TShape          unchanged: a frame that says nothing
-// Caption changes raise NameChanged. The press and toggle actions of the
-// buttons run what a user's click runs (QAbstractButton::click): the group
-// rules and the click handler, and nothing where a click changes nothing.
-//
-// Other units register their classes with RegisterAccessible and reuse the
-// interface types below (the bar graph is a meter; an earlier edition's
-// controls in their own namespace register in the same way).
+// The registry knows no control: each control registers its own class when
+// its first object is made, with one of the interface types below or one of
+// its own (the tab row, the track bar), so that it is as accessible as the
+// Qt control nearest to it (a caption painted on a plain QWidget would
+// otherwise be an unnamed filler). Caption changes raise NameChanged. The
+// press and toggle actions of the buttons run what a user's click runs
+// (QAbstractButton::click): the group rules and the click handler, and
+// nothing where a click changes nothing or could not be made.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -42,9 +30,19 @@ using TAccessibleMaker = QAccessibleInterface* (*)(QObject* object);
 // the earlier one.
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make);
 
-// Registers the control classes of this layer; their constructors call it.
-// Only the first call does anything.
-void RegisterVclAccessibles();
+// Registers `make` for class T at the first call only: a control's
+// constructor calls it, so the class has its entry before Qt asks for the
+// interface of its first object.
+template <class T>
+void RegisterAccessibleOnce(TAccessibleMaker make)
+{
+    static const bool registered = (RegisterAccessible(T::staticMetaObject, make), true);
+    (void)registered;
+}
+
+// A caption as read aloud: a single "&" marks a mnemonic and is dropped,
+// "&&" stands for "&".
+QString WithoutMnemonic(const QString& caption);
 
 // Tells an assistive technology that the object's name (its caption) changed.
 void NotifyAccessibleNameChanged(QObject* object);
@@ -62,7 +60,9 @@ private:
 
 // A button whose press and toggle actions click it, as the mouse does. A
 // checkable one offers toggle first, then press, and reports its checked
-// state; an uncheckable one offers press.
+// state; an uncheckable one offers press. Like the mouse, they reach only a
+// button that is enabled and seen: one on a page that is not shown offers
+// and does nothing.
 class TAccessibleButton : public QAccessibleWidget {
 public:
     TAccessibleButton(QAbstractButton* b, QAccessible::Role role);

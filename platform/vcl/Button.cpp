@@ -1,7 +1,13 @@
 #include "Button.h"
 
+#include "Accessible.h"
+
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
+    // A button whose press clicks it, only where the user could.
+    RegisterAccessibleOnce<TButton>([](QObject* o) -> QAccessibleInterface* {
+        return new TAccessibleButton(static_cast<TButton*>(o), QAccessible::Button);
+    });
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)

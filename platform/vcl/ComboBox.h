@@ -1,6 +1,8 @@
 // A drop-down list without typing. OnClick runs when the user picks an
-// entry; setting ItemIndex from code runs no handler, and an index past the
-// entries leaves the box without a selection.
+// entry (also by the wheel, which moves the selection only while the box has
+// the keyboard focus; over an unfocused box it changes nothing); setting
+// ItemIndex from code runs no handler, and an index past the entries leaves
+// the box without a selection.
 #pragma once
 
 #include <QComboBox>
@@ -36,6 +38,9 @@ public:
     void Pick(int index);
 
     std::function<void()> OnClick;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     TItemHeightDelegate* FItemHeight = nullptr;

@@ -11,7 +11,11 @@ TGroupBox::TGroupBox(QWidget* parent) : TGroupBox(QString(), parent) {}
 
 TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
 {
-    RegisterVclAccessibles();
+    // A grouping named by its caption (a radio group too).
+    RegisterAccessibleOnce<TGroupBox>([](QObject* o) -> QAccessibleInterface* {
+        auto* g = static_cast<TGroupBox*>(o);
+        return new TAccessibleText(g, QAccessible::Grouping, [g] { return g->Caption(); });
+    });
     // The paint fills every pixel: nothing of what lies below shows.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -7,7 +7,11 @@
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
-    RegisterVclAccessibles();
+    // A graphic named by its hint where it has one.
+    RegisterAccessibleOnce<TImage>([](QObject* o) -> QAccessibleInterface* {
+        auto* i = static_cast<TImage*>(o);
+        return new TAccessibleText(i, QAccessible::Graphic, [i] { return i->toolTip(); });
+    });
     SetBounds(0, 0, 105, 105);
     show();
 }

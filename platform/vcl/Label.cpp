@@ -14,7 +14,11 @@
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent)
 {
-    RegisterVclAccessibles();
+    // Static text named by its caption.
+    RegisterAccessibleOnce<TLabel>([](QObject* o) -> QAccessibleInterface* {
+        auto* l = static_cast<TLabel*>(o);
+        return new TAccessibleText(l, QAccessible::StaticText, [l] { return l->Caption(); });
+    });
     setGeometry(0, 0, 65, 17);
     if (parent)
         setVisible(true);

@@ -1,17 +1,52 @@
 // A page control with tab sheets. Each sheet has a caption and a tab that can
-// be hidden; a page control can also hide its whole tab row (pages switched by
-// code only). OnChange runs only when the user switches pages, never for a
-// change made from code (adding a sheet, setting the active page, hiding the
-// tab of the active page).
+// be hidden; a page control can also hide its whole tab row. OnChange runs
+// only when the user switches pages, never for a change made from code
+// (adding a sheet, setting the active page, hiding the tab of the active
+// page).
+//
+// The user reaches only the pages whose tabs stand in a shown tab row: by a
+// click on the tab, by Ctrl+Tab and Ctrl+Shift+Tab (from any control on the
+// pages; round the shown tabs), by Left and Right on the focused tab row and
+// by the wheel over it while it has the focus (turned up: the tab before;
+// down: the one after), or by an assistive technology's press on the tab. Each of
+// these switches runs OnChange as a click does. A page whose tab is hidden
+// becomes active only from code, and assistive technologies are offered its
+// tab as neither visible nor showing, with nothing to do. In a page control
+// without a tab row Ctrl+Tab is left to the page control around it.
 #pragma once
 
 #include "Background.h"
 
+#include <QPoint>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVector>
 #include <functional>
 
 class TPageControl;
+
+// The tab row of a page control.
+class TTabRow : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TTabRow(TPageControl* owner);
+
+    // Whether the user can reach the tab: it is shown, enabled and stands
+    // in a shown row.
+    bool TabOffered(int index) const;
+    // Makes the next offered tab in the direction (+1 or -1) current, as a
+    // click on it does; `wrap` goes on round the ends. False when no other
+    // tab is offered that way.
+    bool StepTab(int direction, bool wrap);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    TPageControl* FOwner;
+    QPoint FWheelTurn; // the wheel's turn since its last step, in eighths of a degree
+};
 
 class TTabSheet : public QWidget, public TBackgroundSource {
     Q_OBJECT
@@ -48,8 +83,12 @@ public:
 
     // Hides the tab row: the pages are then chosen by code only.
     void SetTabsShown(bool shown);
+    bool TabsShown() const { return FTabsShown; }
 
     std::function<void()> OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class TTabSheet;
@@ -58,5 +97,7 @@ private:
     void CurrentChanged(int index);
 
     QVector<TTabSheet*> FPages;
+    TTabRow* FRow;
     int FCodeChange = 0;
+    bool FTabsShown = true;
 };

@@ -8,7 +8,11 @@
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
-    RegisterVclAccessibles();
+    // A pane named by its caption.
+    RegisterAccessibleOnce<TPanel>([](QObject* o) -> QAccessibleInterface* {
+        auto* p = static_cast<TPanel*>(o);
+        return new TAccessibleText(p, QAccessible::Pane, [p] { return p->Caption(); });
+    });
     setGeometry(0, 0, 185, 41);
     setAttribute(Qt::WA_OpaquePaintEvent); // the paint fills every pixel
     if (parent)

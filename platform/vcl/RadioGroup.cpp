@@ -1,8 +1,18 @@
 #include "RadioGroup.h"
 
+#include "Accessible.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QRadioButton>
+
+TRadioItem::TRadioItem(QWidget* parent) : QRadioButton(parent)
+{
+    // A radio button whose press and toggle actions click it.
+    RegisterAccessibleOnce<TRadioItem>([](QObject* o) -> QAccessibleInterface* {
+        return new TAccessibleButton(static_cast<TRadioItem*>(o), QAccessible::RadioButton);
+    });
+}
 
 TRadioGroup::TRadioGroup(QWidget* parent) : TGroupBox(parent) {}
 

@@ -20,7 +20,7 @@
 class TRadioItem : public QRadioButton {
     Q_OBJECT
 public:
-    using QRadioButton::QRadioButton;
+    explicit TRadioItem(QWidget* parent = nullptr);
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }

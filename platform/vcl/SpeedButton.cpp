@@ -4,7 +4,11 @@
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
-    RegisterVclAccessibles();
+    // A button; with a group index a checkable (toggle) button that reports
+    // its down state as checked.
+    RegisterAccessibleOnce<TSpeedButton>([](QObject* o) -> QAccessibleInterface* {
+        return new TAccessibleButton(static_cast<TSpeedButton*>(o), QAccessible::Button);
+    });
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(this, &QToolButton::clicked, this, [this] {

@@ -28,6 +28,10 @@ public:
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool v) { setVisible(v); }
 
+    // The name that screen readers give the button, for a button whose
+    // caption is empty (it shows a picture); nothing on screen changes.
+    void SetAccessibleName(const QString& name) { setAccessibleName(name); }
+
     // A user's click (if enabled): the down state changes as by the mouse,
     // then the click handler runs.
     void Click();

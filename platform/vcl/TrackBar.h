@@ -1,5 +1,6 @@
 // A horizontal track bar. OnChange runs whenever the position really changes,
-// whether the user moved it or code set it.
+// whether the user moved it or code set it. The wheel moves it only while it
+// has the keyboard focus; over an unfocused bar the wheel changes nothing.
 #pragma once
 
 #include <QSlider>
@@ -20,4 +21,7 @@ public:
     bool Focused() const { return hasFocus(); }
 
     std::function<void()> OnChange;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
 };

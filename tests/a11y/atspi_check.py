@@ -11,6 +11,17 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from atspi_support import check, checked, find_app, finish, named, nodes, press, wait_for  # noqa: E402
+import pyatspi  # noqa: E402
+
+MAKER_TABS = ("Input Calibration", "Output Calibration", "Output Check", "Test Page")
+
+
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
 
 
 def main():
@@ -50,6 +61,21 @@ def main():
             check(value.minimumValue <= value.currentValue <= value.maximumValue,
                   "a bar's value lies in its range (%g..%g: %g)" % (value.minimumValue, value.maximumValue, value.currentValue))
 
+        # Normal access: the maker pages' tabs are hidden, so a screen reader
+        # finds them neither visible nor showing, with nothing to press.
+        tabs = [n for n in everything if n.getRoleName() == "page tab"]
+        shown = [t.name for t in tabs if t.getState().contains(pyatspi.STATE_SHOWING)]
+        check(shown == ["Settings"], "only the Settings tab shows (%s)" % shown)
+        maker = [t for t in tabs if t.name in MAKER_TABS]
+        check(len(maker) == len(MAKER_TABS), "the maker tabs are in the tree (%d)" % len(maker))
+        check(all(not t.getState().contains(pyatspi.STATE_VISIBLE) and not action_names(t) for t in maker),
+              "the maker tabs are not visible and offer no action")
+        settings = [t for t in tabs if t.name == "Settings"]
+        check(len(settings) == 1 and "Press" in action_names(settings[0]), "the Settings tab can be pressed")
+        arrows = sorted(n.name for n in everything
+                        if n.getRoleName() == "push button" and n.name in ("Back", "Next"))
+        check(arrows == ["Back", "Back", "Next", "Next"], "the wizards' arrow buttons are named (%s)" % arrows)
+
         english = [n for n in everything if n.name == "English"]
         magyar = [n for n in everything if n.name == "Magyar"]
         check(len(english) == 1 and len(magyar) == 1, "the language buttons read")
@@ -68,6 +94,7 @@ def main():
                   "%s on \"Magyar\" puts it down and releases \"English\"" % how)
             check(wait_for(lambda: "Förmver:" in [n.name for n in nodes(app) if n.getRoleName() == "label"], 5),
                   "the texts are Hungarian now (\"Förmver:\")")
+            check(len(named(app, "push button", "Tovább")) == 2, "the Next buttons are named \"Tovább\"")
     finally:
         proc.stdin.close()
         try:

@@ -34,9 +34,10 @@ TEST(EarlyEdition, ShorterRecordsEveryFirmwareItsDateAndItsOneSubtype)
     EXPECT_FALSE(e.Layout.ADC.Box.has_value()); // the readings stand in the system box
 }
 
-TEST(EarlyEdition, LanguageTableHas39RowsInTheOrderTheWindowAppliesThem)
+TEST(EarlyEdition, LanguageTableHas41RowsInTheOrderTheWindowAppliesThem)
 {
-    // Rows 1 to 18 of the current table, "Scale:", rows 19 to 37, the title.
+    // Rows 1 to 18 of the current table, "Scale:", rows 19 to 37, the title,
+    // the names of the wizards' Back and Next.
     const std::vector<TTextId> order = {
         txErrorCode,     txFRAMError,         txADCError,      txUncalibratedInput, txUncalibratedOutput,
         txInputRangeError, txOutputRangeError, txCurrentADC,    txRaw,               txAverage,
@@ -45,10 +46,11 @@ TEST(EarlyEdition, LanguageTableHas39RowsInTheOrderTheWindowAppliesThem)
         txOutputConnectors, txInputRange,     txOutputRange,   txInputValue,        txOutputValue,
         txInput,         txOutput,            txInputSignal,   txOutputSignal,      txInitialValue,
         txEndValue,      txReadSettings,      txFactoryDefaults, txWriteSettings,   txHours,
-        txMinutes,       txCurrent,           txVoltage,       txWindowTitle,
+        txMinutes,       txCurrent,           txVoltage,       txWindowTitle,       txBack,
+        txNext,
     };
     const auto rows = early::EarlyEdition().Language;
-    ASSERT_EQ(rows.size(), 39u);
+    ASSERT_EQ(rows.size(), 41u);
     std::vector<TTextId> ids;
     for (const TLanguageRow& r : rows)
         ids.push_back(r.Id);
@@ -65,6 +67,8 @@ TEST(EarlyEdition, LanguageTableHas39RowsInTheOrderTheWindowAppliesThem)
         {txHours, " hours  ", " óra  "},
         {txMinutes, " minutes.", " perc."},
         {txReadSettings, "Read settings from istrument", "Beállítások kiolvasása a készülékből"},
+        {txBack, "Back", "Vissza"},
+        {txNext, "Next", "Tovább"},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.english);

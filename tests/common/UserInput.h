@@ -1,0 +1,53 @@
+// What a user does with the wheel and with an assistive technology, the way
+// Qt hands it to the controls.
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+// Turns the wheel by `notches` (positive: away from the user) with the
+// pointer at `pos` in `widget`. Like a wheel from the window system, the
+// event goes to the widget under the pointer, whether it has the focus or
+// not, and on to its parents while they leave it unaccepted.
+inline void TurnWheel(QWidget* widget, QPoint pos, int notches)
+{
+    QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, pos);
+    QWidget* target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, inWindow);
+    QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+inline void TurnWheel(QWidget* widget, int notches) { TurnWheel(widget, widget->rect().center(), notches); }
+
+// The actions an assistive technology is offered on an accessible object.
+inline QStringList AccessibleActions(QAccessibleInterface* iface)
+{
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    return actions ? actions->actionNames() : QStringList();
+}
+
+// An assistive technology runs every action it is offered, and tries the
+// press and the focus action even where it is not offered.
+inline void RunEveryAccessibleAction(QAccessibleInterface* iface)
+{
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions)
+        return;
+    QStringList names = actions->actionNames();
+    for (const QString& name : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction(),
+                                QAccessibleActionInterface::toggleAction()})
+        if (!names.contains(name))
+            names << name;
+    for (const QString& name : names)
+        actions->doAction(name);
+}

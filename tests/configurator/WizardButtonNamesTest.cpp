@@ -1,0 +1,60 @@
+// The wizards' Back and Next buttons show only an arrow; screen readers
+// name them in the window's language, and what they show stays the same.
+#include "WindowFixture.h"
+
+#include <QAccessible>
+#include <QImage>
+
+namespace {
+
+class WizardButtonNames : public WindowFixture {
+protected:
+    TSpeedButton* Button(const char* name) const
+    {
+        auto* b = form->findChild<TSpeedButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    static QString SpokenName(QWidget* w)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(WizardButtonNames, BackAndNextAreNamedInTheWindowsLanguage)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Start({"/kelnor"});
+    const struct {
+        const char* button;
+        const char* english;
+        const char* hungarian;
+    } buttons[] = {
+        {"SpeedButton_InputCalibrationBack", "Back", "Vissza"},
+        {"SpeedButton_InputCalibrationNext", "Next", "Tovább"},
+        {"SpeedButton_OutputCalibrationBack", "Back", "Vissza"},
+        {"SpeedButton_OutputCalibrationNext", "Next", "Tovább"},
+    };
+    std::vector<QImage> faces;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        TSpeedButton* button = Button(b.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(SpokenName(button), QString::fromUtf8(b.english));
+        EXPECT_TRUE(button->Caption().isEmpty());
+        EXPECT_TRUE(button->toolTip().isEmpty()); // no hint pops up
+        faces.push_back(button->grab().toImage());
+    }
+    Click(form->SpeedButton_Magyar);
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        SCOPED_TRACE(buttons[i].button);
+        TSpeedButton* button = Button(buttons[i].button);
+        EXPECT_EQ(SpokenName(button), QString::fromUtf8(buttons[i].hungarian));
+        EXPECT_EQ(button->grab().toImage(), faces[i]); // the same arrow
+    }
+    Click(form->SpeedButton_Angol);
+    EXPECT_EQ(SpokenName(Button("SpeedButton_OutputCalibrationNext")), "Next");
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// The earlier window shares the page control and the wizards: with normal
+// access Ctrl+Tab and the wheel leave it on the Settings page and its
+// requests without the maker pages' forces; screen readers name the
+// wizards' arrow buttons from its language table.
+#include "EarlyWindowFixture.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QTabBar>
+
+namespace {
+
+class EarlyMakerPagesRoutes : public EarlyLinkFixture {};
+
+TEST_F(EarlyMakerPagesRoutes, NormalAccessReachesNoMakerPage)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n[Com]\nMBLastUsedPort=" + PortName().toUtf8() + "\n");
+    Start();
+    OpenPort();
+    AwaitFreshDecode();
+    ASSERT_FALSE(form->PageControl1->isHidden());
+    TEdit* edit = form->findChild<TEdit*>(QStringLiteral("Edit_InputLow"));
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+
+    const std::size_t from = sim().RequestCount();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        TurnWheel(form->PageControl1->tabBar(), -1);
+    }
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->Settings->Sheet());
+    AwaitFreshDecode();
+    for (std::size_t i = from; i < sim().RequestCount(); ++i) {
+        const TInstrumentRequest r = RequestAt(i);
+        EXPECT_EQ(std::tuple(r.PWMForce, r.DirectControl, r.GainForce, r.DividerForce, r.RangeForce, r.CommandBits),
+                  std::tuple(0, 0, 0, 0, 0, 0))
+            << "request " << i;
+    }
+}
+
+// Without a language in the settings file the window speaks Hungarian.
+TEST_F(EarlyMakerPagesRoutes, WizardArrowsAreNamedInTheWindowsLanguage)
+{
+    Start({"/kelnor"});
+    const auto name = [&](const char* button) {
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(button));
+        QAccessibleInterface* iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationBack"), QString::fromUtf8("Vissza"));
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationNext"), QString::fromUtf8("Tovább"));
+    EXPECT_EQ(name("SpeedButton_InputCalibrationNext"), QString::fromUtf8("Tovább"));
+}
+
+} // namespace
