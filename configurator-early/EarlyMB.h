@@ -1,4 +1,4 @@
-// The earlier edition's serial link component, TMB in namespace early. A
+// The earlier edition's serial link component, TEarlyMB in namespace early. A
 // group box that lists the serial ports, opens one with its own Open/Close
 // button, runs the binary nibble-pair protocol (CRC-16, time-outs, retries)
 // as master, slave, diagnostic listener, byte or string channel, and shows
@@ -70,7 +70,7 @@ class TProgressBar;
 namespace early {
 
 // Link mode.
-enum TMBMode : uint8_t {
+enum class TEarlyMBMode : uint8_t {
     modeMaster = 0,
     modeSlave = 1,
     modeDiagnostic = 2,
@@ -79,7 +79,7 @@ enum TMBMode : uint8_t {
 };
 
 // Result of a master transaction (or of a send).
-enum TMBStatus : uint8_t {
+enum class TEarlyMBStatus : uint8_t {
     stOK = 0,
     stSlaveGlobalError = 1,
     stTimeOut = 2,
@@ -88,7 +88,7 @@ enum TMBStatus : uint8_t {
 
 // The end of a transaction; values only, no sender. The other event types
 // are those of every version (MBCommon.h).
-using TMasterEvent = std::function<void(TMBStatus MBStatus, QString MBStatusString)>;
+using TEarlyMasterEvent = std::function<void(TEarlyMBStatus MBStatus, QString MBStatusString)>;
 
 // The panel's status lamp: a shape filled with the colour of the last
 // result. To an assistive technology it is a status indicator named by the
@@ -106,7 +106,7 @@ private:
     QString FStatusText;
 };
 
-class TMB : public TGroupBox {
+class TEarlyMB : public TGroupBox {
     Q_OBJECT
 public:
     // The three buffers hold 2048 bytes (the receive frame 3 more).
@@ -114,8 +114,8 @@ public:
     static constexpr int kRxFrameSize = kBufferSize + 3;
     static constexpr uint16_t kMaxDataPosition = mblink::TDataBlock<kBufferSize>::kLastPosition;
 
-    explicit TMB(QWidget* owner = nullptr);
-    ~TMB() override;
+    explicit TEarlyMB(QWidget* owner = nullptr);
+    ~TEarlyMB() override;
 
     // ---- Published properties and events, in declaration order ----------
     QString Port() const { return FPort; }
@@ -124,8 +124,8 @@ public:
     void SetWinQSizeIn(uint32_t v) { FWinQSizeIn = v; }
     uint32_t WinQSizeOut() const { return FWinQSizeOut; }
     void SetWinQSizeOut(uint32_t v) { FWinQSizeOut = v; }
-    TMBMode MBMode() const { return FMBMode; }
-    void SetMBMode(TMBMode m);
+    TEarlyMBMode MBMode() const { return FMBMode; }
+    void SetMBMode(TEarlyMBMode m);
     uint8_t MBSlaveOwnAddress() const { return FMBSlaveOwnAddress; }
     void SetMBSlaveOwnAddress(uint8_t v); // 1 .. 15
     TMBBaud MBBaud() const { return GetMBBaud(); }
@@ -160,7 +160,7 @@ public:
     uint16_t MBReceivedDataNumber() const { return FMBReceivedDataNumber; }
     uint16_t MBDataNumberToSend() const { return FMBDataNumberToSend; }
     void SetMBDataNumberToSend(uint16_t v); // at most 2043
-    TMBStatus MBStatus() const { return FMBStatus; }
+    TEarlyMBStatus MBStatus() const { return FMBStatus; }
     QString MBStatusString() const { return FMBStatusString; }
     uint8_t MBMasterTryNumber() const { return FMBMasterTryNumber; }
     uint8_t MBMasterTryNumberMax() const { return FMBMasterTryNumberMax; }
@@ -173,7 +173,7 @@ public:
     uint16_t MBSlaveDelayTime() const { return FMBSlaveDelayTime; }
     void SetMBSlaveDelayTime(uint16_t v) { FMBSlaveDelayTime = v; }
     TMBStatusNow MBStatusNow() const { return FMBStatusNow; }
-    TMasterEvent OnMBMasterEndOfEvent;
+    TEarlyMasterEvent OnMBMasterEndOfEvent;
     uint16_t MBReminder() const { return FMBReminder; }
     void SetMBReminder(uint16_t v) { FMBReminder = v; }
     bool MBBusy() const { return FMBBusy; }
@@ -227,8 +227,8 @@ public:
     void SetPortSearch(const mbserial::PortSearch& search) { FPortSearch = search; }
 
     // The texts and lamp colours of the results.
-    static QString StatusText(TMBStatus status, int32_t code);
-    static TColor StatusColor(TMBStatus status);
+    static QString StatusText(TEarlyMBStatus status, int32_t code);
+    static TColor StatusColor(TEarlyMBStatus status);
     // The component's date as the caption shows it: "2013-06-18".
     static QString DateText();
 
@@ -255,7 +255,7 @@ public:
     TComboBox* BaudCombo() const { return FBaudCombo; }
 
 private:
-    friend struct TMBTestAccess; // tests reach the internals through this
+    friend struct TEarlyMBTestAccess; // tests reach the internals through this
 
     using TBlock = mblink::TDataBlock<kBufferSize>;
 
@@ -278,16 +278,16 @@ private:
         bool speedCountsSent;                     // ShowTxFrames raises the speed count
         bool speedCountsReceived;                 // ShowRxFrames raises the speed count
         // Operations; nullptr does nothing.
-        void (TMB::*sendFrame)(); // builds and sends the mode's frame (the port is open)
-        void (TMB::*start)();     // StartTransfer, after the answer timer stopped and MBBusy
+        void (TEarlyMB::*sendFrame)(); // builds and sends the mode's frame (the port is open)
+        void (TEarlyMB::*start)();     // StartTransfer, after the answer timer stopped and MBBusy
         // Takes bytes of a chunk from `from` on; returns where it stopped.
-        int (TMB::*receive)(const QByteArray& chunk, int from);
+        int (TEarlyMB::*receive)(const QByteArray& chunk, int from);
         // Binary modes: the first-byte rule and the taker of a checked frame.
-        bool (TMB::*firstByteAccepted)(uint8_t v) const;
-        void (TMB::*frameAccepted)();
+        bool (TEarlyMB::*firstByteAccepted)(uint8_t v) const;
+        void (TEarlyMB::*frameAccepted)();
     };
     static const TModeRules kModeRules[5];
-    const TModeRules& Rules() const { return kModeRules[FMBMode]; }
+    const TModeRules& Rules() const { return kModeRules[size_t(FMBMode)]; }
     void ModeChanged();
 
     // ---- Data blocks, senders, receivers (EarlyMB_frames.cpp) -------------
@@ -326,7 +326,7 @@ private:
     void ClearRXRaw() { FRawBuffer.Clear(); }
 
     // ---- Status, start of a send, master, timers (EarlyMB_engine.cpp) ----
-    void SetMBStatus(TMBStatus status, int32_t code);
+    void SetMBStatus(TEarlyMBStatus status, int32_t code);
     void SetMBStatusNow(TMBStatusNow state);
     void SetMBBusy(bool value);
     void FireMasterEndOfEvent();
@@ -411,7 +411,7 @@ private:
     QString FPort = QStringLiteral("COM1");
     uint32_t FWinQSizeIn = 8192;
     uint32_t FWinQSizeOut = 8192;
-    TMBMode FMBMode = modeMaster;
+    TEarlyMBMode FMBMode = TEarlyMBMode::modeMaster;
     uint8_t FMBSlaveOwnAddress = 1;
     uint8_t FMBSlaveID = 0;
     uint16_t FMBSlaveVerYear = kYear;
@@ -428,7 +428,7 @@ private:
     uint16_t FMBMBRXDataBufferIndex = 1;
     uint16_t FMBReceivedDataNumber = 0;
     uint16_t FMBDataNumberToSend = 0;
-    TMBStatus FMBStatus = stOK;
+    TEarlyMBStatus FMBStatus = TEarlyMBStatus::stOK;
     QString FMBStatusString = QStringLiteral("OK");
     uint8_t FMBMasterTryNumber = 0;
     uint8_t FMBMasterTryNumberMax = 0;

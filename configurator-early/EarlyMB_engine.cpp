@@ -1,4 +1,4 @@
-// Earlier TMB: the result of the last transaction or send with its text and
+// Earlier TEarlyMB: the result of the last transaction or send with its text and
 // lamp colour, the live state, the busy flag, the start of every send, the
 // master's requests, retries and answers, and the timers.
 #include "EarlyMB.h"
@@ -8,6 +8,9 @@
 
 namespace early {
 
+using enum TEarlyMBMode;
+using enum TEarlyMBStatus;
+
 namespace {
 
 constexpr TColor kSlaveErrorColor = 0x7CF9;
@@ -16,7 +19,7 @@ constexpr TColor kSlaveErrorColor = 0x7CF9;
 
 // ---- Status values ----------------------------------------------------------
 
-QString TMB::StatusText(TMBStatus status, int32_t code)
+QString TEarlyMB::StatusText(TEarlyMBStatus status, int32_t code)
 {
     switch (status) {
     case stOK:
@@ -31,7 +34,7 @@ QString TMB::StatusText(TMBStatus status, int32_t code)
     return QString();
 }
 
-TColor TMB::StatusColor(TMBStatus status)
+TColor TEarlyMB::StatusColor(TEarlyMBStatus status)
 {
     switch (status) {
     case stOK:
@@ -45,14 +48,14 @@ TColor TMB::StatusColor(TMBStatus status)
     return clBtnFace;
 }
 
-void TMB::SetMBStatus(TMBStatus status, int32_t code)
+void TEarlyMB::SetMBStatus(TEarlyMBStatus status, int32_t code)
 {
     FMBStatus = status;
     FMBStatusString = StatusText(status, code);
     FStatusLamp->Show(StatusColor(status), FMBStatusString);
 }
 
-void TMB::SetMBStatusNow(TMBStatusNow state)
+void TEarlyMB::SetMBStatusNow(TMBStatusNow state)
 {
     const bool changed = state != FMBStatusNow;
     FMBStatusNow = state;
@@ -61,7 +64,7 @@ void TMB::SetMBStatusNow(TMBStatusNow state)
         OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
 }
 
-void TMB::SetMBBusy(bool value)
+void TEarlyMB::SetMBBusy(bool value)
 {
     const bool changed = value != FMBBusy;
     FMBBusy = value;
@@ -69,14 +72,14 @@ void TMB::SetMBBusy(bool value)
         OnMBBusyChanged(value);
 }
 
-void TMB::FireMasterEndOfEvent()
+void TEarlyMB::FireMasterEndOfEvent()
 {
     if (OnMBMasterEndOfEvent)
         OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
 }
 
 // Exactly as told, whatever the port does.
-void TMB::SetTryDisplayVisible(bool show)
+void TEarlyMB::SetTryDisplayVisible(bool show)
 {
     FTryBar->setVisible(show);
     FTryMaxBar->setVisible(show);
@@ -84,7 +87,7 @@ void TMB::SetTryDisplayVisible(bool show)
 
 // ---- Starting a send ----------------------------------------------------------
 
-void TMB::StartTransfer()
+void TEarlyMB::StartTransfer()
 {
     // Inside the end event of a start it runs once that start has returned;
     // otherwise it replaces a start asked for earlier.
@@ -96,7 +99,7 @@ void TMB::StartTransfer()
         (this->*start)();
 }
 
-void TMB::EndStartedTransfer()
+void TEarlyMB::EndStartedTransfer()
 {
     FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
                     [this] {
@@ -105,7 +108,7 @@ void TMB::EndStartedTransfer()
                     });
 }
 
-bool TMB::SendFirstFrame()
+bool TEarlyMB::SendFirstFrame()
 {
     SendFrame();
     if (FMBStatusNow != stnPortError)
@@ -116,7 +119,7 @@ bool TMB::SendFirstFrame()
     return false;
 }
 
-void TMB::CountSend(uint32_t frames)
+void TEarlyMB::CountSend(uint32_t frames)
 {
     SetMBStatusNow(stnSending);
     FMBNumberOfTxFrames += frames;
@@ -125,7 +128,7 @@ void TMB::CountSend(uint32_t frames)
     ShowTryNumber(1);
 }
 
-void TMB::SendAndEndAtOnce(uint32_t frames)
+void TEarlyMB::SendAndEndAtOnce(uint32_t frames)
 {
     if (!SendFirstFrame())
         return;
@@ -139,13 +142,13 @@ void TMB::SendAndEndAtOnce(uint32_t frames)
 // ---- Master -----------------------------------------------------------------------
 
 // Also the diagnostic listener's frame.
-void TMB::SendBinaryRequest()
+void TEarlyMB::SendBinaryRequest()
 {
     SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
                     FMBMasterCommandToSlave);
 }
 
-void TMB::StartMasterTransfer()
+void TEarlyMB::StartMasterTransfer()
 {
     if (!SendFirstFrame())
         return;
@@ -165,15 +168,15 @@ void TMB::StartMasterTransfer()
     ClearRXRaw();
 }
 
-void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate); }
+void TEarlyMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate); }
 
-void TMB::StartAnswerTimer()
+void TEarlyMB::StartAnswerTimer()
 {
     FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
     FAnswerTimer->SetEnabled(true);
 }
 
-void TMB::RepeatRequest()
+void TEarlyMB::RepeatRequest()
 {
     FAnswerTimer->SetEnabled(false);
     ++FMBMasterTryNumber;
@@ -187,7 +190,7 @@ void TMB::RepeatRequest()
 
 // Retry or time-out, in whatever mode the tick comes: only the master starts
 // the timer.
-void TMB::AnswerTimerTick()
+void TEarlyMB::AnswerTimerTick()
 {
     FAnswerTimer->SetEnabled(false); // one shot
     if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
@@ -205,19 +208,19 @@ void TMB::AnswerTimerTick()
 }
 
 // Only the slave's delayed answer starts the timer.
-void TMB::DelayTimerTick()
+void TEarlyMB::DelayTimerTick()
 {
     FDelayTimer->SetEnabled(false); // one shot
     SendSlaveAnswer();
 }
 
 // An answer (bit 0x80) of the addressed slave (the low nibble).
-bool TMB::MasterFirstByteAccepted(uint8_t v) const
+bool TEarlyMB::MasterFirstByteAccepted(uint8_t v) const
 {
     return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
 }
 
-void TMB::MasterAcceptedFrame()
+void TEarlyMB::MasterAcceptedFrame()
 {
     RxLampOn();
     FAnswerTimer->SetEnabled(false);

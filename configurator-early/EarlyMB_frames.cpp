@@ -1,4 +1,4 @@
-// Earlier TMB: the 2048-byte data blocks, the wire senders, the frame of the
+// Earlier TEarlyMB: the 2048-byte data blocks, the wire senders, the frame of the
 // current mode and the binary receiver up to a frame that passed its checks.
 #include "EarlyMB.h"
 
@@ -6,34 +6,37 @@
 
 namespace early {
 
+using enum TEarlyMBMode;
+using enum TEarlyMBStatus;
+
 namespace {
 
 // Data position p is frame index p + 2; both blocks reach every position.
-static_assert(TMB::kBufferSize - 2 >= int(mblink::TDataBlock<TMB::kBufferSize>::kMinSpan));
-static_assert(TMB::kRxFrameSize - 2 >= int(mblink::TDataBlock<TMB::kBufferSize>::kMinSpan));
+static_assert(TEarlyMB::kBufferSize - 2 >= int(mblink::TDataBlock<TEarlyMB::kBufferSize>::kMinSpan));
+static_assert(TEarlyMB::kRxFrameSize - 2 >= int(mblink::TDataBlock<TEarlyMB::kBufferSize>::kMinSpan));
 // The longest frame, 2043 data bytes behind the header and before the CRC,
 // fills the transmit frame exactly.
-static_assert(TMB::kMaxDataPosition + mblink::kMinBinaryFrame == TMB::kBufferSize);
+static_assert(TEarlyMB::kMaxDataPosition + mblink::kMinBinaryFrame == TEarlyMB::kBufferSize);
 
 } // namespace
 
 // ---- Transmit data block --------------------------------------------------
 
-void TMB::ClearTXBuffer() { TBlock::Clear(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend); }
+void TEarlyMB::ClearTXBuffer() { TBlock::Clear(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend); }
 
 template <mblink::BlockValue T>
-void TMB::WriteValue(T v)
+void TEarlyMB::WriteValue(T v)
 {
     TBlock::Write(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend, mblink::ToLittleEndian(v));
 }
 
-void TMB::WriteByteToTX(uint8_t v) { WriteValue(v); }
-void TMB::WriteWordToTX(uint16_t v) { WriteValue(v); }
-void TMB::WriteCardinalToTX(uint32_t v) { WriteValue(v); }
-void TMB::WriteIntegerToTX(int32_t v) { WriteValue(v); }
-void TMB::WriteSingleToTX(double v) { WriteValue(mblink::ToSingle(v)); }
+void TEarlyMB::WriteByteToTX(uint8_t v) { WriteValue(v); }
+void TEarlyMB::WriteWordToTX(uint16_t v) { WriteValue(v); }
+void TEarlyMB::WriteCardinalToTX(uint32_t v) { WriteValue(v); }
+void TEarlyMB::WriteIntegerToTX(int32_t v) { WriteValue(v); }
+void TEarlyMB::WriteSingleToTX(double v) { WriteValue(mblink::ToSingle(v)); }
 
-void TMB::WriteStringToTX(const QByteArray& s)
+void TEarlyMB::WriteStringToTX(const QByteArray& s)
 {
     TBlock::WriteString(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend,
                         {reinterpret_cast<const uint8_t*>(s.constData()), size_t(s.size())});
@@ -42,23 +45,23 @@ void TMB::WriteStringToTX(const QByteArray& s)
 // ---- Receive data block ---------------------------------------------------
 
 template <mblink::BlockValue T>
-T TMB::ReadValue()
+T TEarlyMB::ReadValue()
 {
     return TBlock::ReadValue<T>(RxBlock(), FMBMBRXDataBufferIndex, FMBReceivedDataNumber);
 }
 
-uint8_t TMB::ReadByteFromRX() { return ReadValue<uint8_t>(); }
-uint16_t TMB::ReadWordFromRX() { return ReadValue<uint16_t>(); }
-uint32_t TMB::ReadCardinalFromRX() { return ReadValue<uint32_t>(); }
-int32_t TMB::ReadIntegerFromRX() { return ReadValue<int32_t>(); }
+uint8_t TEarlyMB::ReadByteFromRX() { return ReadValue<uint8_t>(); }
+uint16_t TEarlyMB::ReadWordFromRX() { return ReadValue<uint16_t>(); }
+uint32_t TEarlyMB::ReadCardinalFromRX() { return ReadValue<uint32_t>(); }
+int32_t TEarlyMB::ReadIntegerFromRX() { return ReadValue<int32_t>(); }
 // A read past the received data gives the bits 0, which are 0.0.
-float TMB::ReadSingleFromRX() { return ReadValue<float>(); }
+float TEarlyMB::ReadSingleFromRX() { return ReadValue<float>(); }
 
-void TMB::SetRXBufferIndex(uint16_t v) { TBlock::SetReadPosition(FMBMBRXDataBufferIndex, v); }
+void TEarlyMB::SetRXBufferIndex(uint16_t v) { TBlock::SetReadPosition(FMBMBRXDataBufferIndex, v); }
 
 // ---- Sending --------------------------------------------------------------
 
-void TMB::EnterPortErrorState()
+void TEarlyMB::EnterPortErrorState()
 {
     TxLampOff();
     SetMBStatusNow(stnPortError);
@@ -66,7 +69,7 @@ void TMB::EnterPortErrorState()
     SetMBBusy(true);
 }
 
-void TMB::SendWire(std::span<const uint8_t> bytes)
+void TEarlyMB::SendWire(std::span<const uint8_t> bytes)
 {
     if (!FMBPortOpen) {
         EnterPortErrorState();
@@ -80,7 +83,7 @@ void TMB::SendWire(std::span<const uint8_t> bytes)
     }
 }
 
-void TMB::SendFrame()
+void TEarlyMB::SendFrame()
 {
     if (!FMBPortOpen) {
         // Only the state itself: a closed port already shows it.
@@ -90,7 +93,7 @@ void TMB::SendFrame()
     (this->*Rules().sendFrame)();
 }
 
-void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
+void TEarlyMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
 {
     FTxFrame[0] = b0;
     FTxFrame[1] = b1;
@@ -104,7 +107,7 @@ void TMB::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
     SendWire(std::span<const uint8_t>(FTxWire).first(n));
 }
 
-void TMB::SendRawData()
+void TEarlyMB::SendRawData()
 {
     if (FMBDataNumberToSend > 0)
         SendWire(TxBlock().subspan(1, FMBDataNumberToSend));
@@ -112,7 +115,7 @@ void TMB::SendRawData()
 
 // ---- Receiving ------------------------------------------------------------
 
-void TMB::ProcessReceivedData(const QByteArray& chunk)
+void TEarlyMB::ProcessReceivedData(const QByteArray& chunk)
 {
     // An event handler that closes the port ends the reception: the rest of a
     // chunk that came in on the open port is not taken. Each step asks the
@@ -124,7 +127,7 @@ void TMB::ProcessReceivedData(const QByteArray& chunk)
     FReceivingFromOpenPort = outer;
 }
 
-int TMB::ReceiveBinary(const QByteArray& chunk, int from)
+int TEarlyMB::ReceiveBinary(const QByteArray& chunk, int from)
 {
     const TModeRules& rules = Rules();
     const auto rule = [&](uint8_t v) { return (this->*rules.firstByteAccepted)(v); };
@@ -145,14 +148,14 @@ int TMB::ReceiveBinary(const QByteArray& chunk, int from)
     return from + 1;
 }
 
-void TMB::ResetReceiver()
+void TEarlyMB::ResetReceiver()
 {
     ClearRXRaw();
     if (const std::optional<TMBStatusNow> waiting = Rules().waitingState)
         SetMBStatusNow(*waiting);
 }
 
-void TMB::AcceptBinaryFrame()
+void TEarlyMB::AcceptBinaryFrame()
 {
     const int count = FRawBuffer.Count();
     std::memcpy(FRxFrame.data(), FRawBuffer.Data(), size_t(count));
@@ -162,7 +165,7 @@ void TMB::AcceptBinaryFrame()
     ClearRXRaw();
 }
 
-void TMB::AcceptRawData()
+void TEarlyMB::AcceptRawData()
 {
     const int count = FRawBuffer.Count();
     std::memcpy(FRxFrame.data() + 3, FRawBuffer.Data(), size_t(count));

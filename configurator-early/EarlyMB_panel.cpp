@@ -1,4 +1,4 @@
-// Earlier TMB: the child controls of the panel, the lamps, the try bars, the
+// Earlier TEarlyMB: the child controls of the panel, the lamps, the try bars, the
 // counters, the speed and its bar, and the baud combo box.
 #include "EarlyMB.h"
 
@@ -130,7 +130,7 @@ void TStatusLamp::Show(TColor color, const QString& text)
 
 // ---- Child controls -------------------------------------------------------------
 
-void TMB::CreateControls()
+void TEarlyMB::CreateControls()
 {
     FTxLamp = NewShape("FTxLamp", this, 25, 17, 20, 9);
     FRxLamp = NewShape("FRxLamp", this, 25, 28, 20, 9);
@@ -203,7 +203,7 @@ void TMB::CreateControls()
 // ---- One-second timer and start-up --------------------------------------------
 
 // The speed is taken also while the port is closed.
-void TMB::SecondTimerTick()
+void TEarlyMB::SecondTimerTick()
 {
     if (FFirstTick) {
         FirstTickInit();
@@ -216,7 +216,7 @@ void TMB::SecondTimerTick()
 
 // Clears no counter, changes no visibility and leaves the mode as the form
 // set it.
-void TMB::FirstTickInit()
+void TEarlyMB::FirstTickInit()
 {
     FFirstTick = false;
     FBaudCombo->Clear();
@@ -233,15 +233,15 @@ void TMB::FirstTickInit()
 
 // ---- Lamps ----------------------------------------------------------------------
 
-void TMB::TxLampOn() { LightLamp(FTxLamp, FTxLampTimer); }
-void TMB::RxLampOn() { LightLamp(FRxLamp, FRxLampTimer); }
-void TMB::TxLampOff() { FTxLamp->SetBrushColor(clBtnFace); }
-void TMB::RxLampOff() { FRxLamp->SetBrushColor(clBtnFace); }
+void TEarlyMB::TxLampOn() { LightLamp(FTxLamp, FTxLampTimer); }
+void TEarlyMB::RxLampOn() { LightLamp(FRxLamp, FRxLampTimer); }
+void TEarlyMB::TxLampOff() { FTxLamp->SetBrushColor(clBtnFace); }
+void TEarlyMB::RxLampOff() { FRxLamp->SetBrushColor(clBtnFace); }
 
 // ---- Indicators and counters --------------------------------------------------
 
 // The port shape turns to button face also while the port is open.
-void TMB::ResetIndicators()
+void TEarlyMB::ResetIndicators()
 {
     TxLampOff();
     RxLampOff();
@@ -254,7 +254,7 @@ void TMB::ResetIndicators()
 
 // n is the try just sent, 0 to clear. A bar past its end (a try beyond a
 // lowered MBMasterMaxTryNumber) stands at its end.
-void TMB::ShowTryNumber(uint8_t n)
+void TEarlyMB::ShowTryNumber(uint8_t n)
 {
     FTryBar->SetPosition(Percent(n, FMBMasterMaxTryNumber));
     if (n > FMBMasterTryNumberMax)
@@ -262,28 +262,28 @@ void TMB::ShowTryNumber(uint8_t n)
     FTryMaxBar->SetPosition(Percent(FMBMasterTryNumberMax, FMBMasterMaxTryNumber));
 }
 
-void TMB::ShowTxFrames()
+void TEarlyMB::ShowTxFrames()
 {
     FTxFramesLabel->SetCaption(FormatFloat(kCounterPattern, FMBNumberOfTxFrames));
     if (Rules().speedCountsSent)
         ++FSpeedCounter; // 16 bits, wraps
 }
 
-void TMB::ShowRxFrames()
+void TEarlyMB::ShowRxFrames()
 {
     FRxFramesLabel->SetCaption(FormatFloat(kCounterPattern, FMBNumberOfRxFrames));
     if (Rules().speedCountsReceived)
         ++FSpeedCounter;
 }
 
-void TMB::ClearRxFrameCounter()
+void TEarlyMB::ClearRxFrameCounter()
 {
     FMBNumberOfRxFrames = 0;
     FRxFramesLabel->SetCaption(QStringLiteral("0"));
 }
 
 // The mouse press on the status lamp. No timer is restarted.
-void TMB::ClearAllCounters()
+void TEarlyMB::ClearAllCounters()
 {
     FMBMasterTryNumberMax = 0;
     ShowTryNumber(0);
@@ -298,7 +298,7 @@ void TMB::ClearAllCounters()
 
 // The speed in percent of the highest speed seen; the bar is written only
 // when its position changes.
-void TMB::ShowSpeed()
+void TEarlyMB::ShowSpeed()
 {
     FSpeedLabel->SetCaption(MBSpeedText(FMBSpeed));
     if (FMBSpeed > FMBSpeedMax)
@@ -308,7 +308,7 @@ void TMB::ShowSpeed()
         FSpeedBar->SetPosition(position);
 }
 
-void TMB::ResetSpeedMinMax()
+void TEarlyMB::ResetSpeedMinMax()
 {
     FSpeedCounter = 0;
     FMBSpeed = 0;
@@ -318,6 +318,6 @@ void TMB::ResetSpeedMinMax()
 
 // ---- Bit rate -------------------------------------------------------------------
 
-void TMB::BaudComboClick() { FBaudRate = MBBaudToBitRate(FBaudCombo->ItemIndex()); }
+void TEarlyMB::BaudComboClick() { FBaudRate = MBBaudToBitRate(FBaudCombo->ItemIndex()); }
 
 } // namespace early

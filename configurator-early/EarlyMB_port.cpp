@@ -1,4 +1,4 @@
-// Earlier TMB: the port list, opening and closing from the Open/Close button,
+// Earlier TEarlyMB: the port list, opening and closing from the Open/Close button,
 // and the writes of every mode. The probe, the port thread and the open port
 // are shared (MBComm.h).
 #include "EarlyMB.h"
@@ -15,11 +15,14 @@
 
 namespace early {
 
+using enum TEarlyMBMode;
+using enum TEarlyMBStatus;
+
 // ---- Port list --------------------------------------------------------------
 
 // Neither checks nor changes the refresh button's state, and keeps the
 // cursor. The open port, which the probe cannot open, is listed too.
-void TMB::RefreshPortList()
+void TEarlyMB::RefreshPortList()
 {
     FRefreshButton->SetFontBold(false);
     QStringList found;
@@ -35,7 +38,7 @@ void TMB::RefreshPortList()
     FOpenButton->SetEnabled(!found.isEmpty());
 }
 
-void TMB::PortListClick()
+void TEarlyMB::PortListClick()
 {
     if (FPortList->ItemIndex() >= 0)
         FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
@@ -45,7 +48,7 @@ void TMB::PortListClick()
 
 // MBStatus is not set: the status lamp keeps its colour until the first
 // result. The receiver is not reset.
-void TMB::ShowPortOpened()
+void TEarlyMB::ShowPortOpened()
 {
     FOpenButton->SetCaption(QStringLiteral("Close"));
     FRefreshButton->SetEnabled(false);
@@ -61,7 +64,7 @@ void TMB::ShowPortOpened()
 
 // A start asked for from inside the end event of a start, or from inside the
 // end event of the close, is dropped: closing ends the cycle.
-void TMB::ShowPortClosed()
+void TEarlyMB::ShowPortClosed()
 {
     const bool wasBusy = FMBBusy;
     FOpenButton->SetCaption(QStringLiteral("Open"));
@@ -79,7 +82,7 @@ void TMB::ShowPortClosed()
         FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
 }
 
-void TMB::OpenButtonClick()
+void TEarlyMB::OpenButtonClick()
 {
     const bool wasOpen = FMBPortOpen;
     if (FOpenButton->Down()) {
@@ -104,7 +107,7 @@ void TMB::OpenButtonClick()
         OnMBPortOpenedOrClosed(FMBPortOpen);
 }
 
-void TMB::MBClosePort()
+void TEarlyMB::MBClosePort()
 {
     if (!FMBPortOpen)
         return;
@@ -114,15 +117,15 @@ void TMB::MBClosePort()
 
 // Port is taken from the list entry chosen when Open is pressed; with no
 // entry chosen there is nothing to open (not even the port used before).
-void TMB::OpenComm()
+void TEarlyMB::OpenComm()
 {
     FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
 }
 
-void TMB::CloseComm() { FComm.Close(); }
+void TEarlyMB::CloseComm() { FComm.Close(); }
 
 // ---- Writes -------------------------------------------------------------------------
 
-void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
+void TEarlyMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
 
 } // namespace early

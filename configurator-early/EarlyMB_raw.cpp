@@ -1,19 +1,22 @@
-// Earlier TMB: byte and string channel. The transmit block goes out as plain
+// Earlier TEarlyMB: byte and string channel. The transmit block goes out as plain
 // bytes; incoming bytes are handed over per chunk (byte mode) or collected
 // after a send up to the stop byte and handed over as a string (string mode).
 #include "EarlyMB.h"
 
 namespace early {
 
+using enum TEarlyMBMode;
+using enum TEarlyMBStatus;
+
 // ---- Byte mode --------------------------------------------------------------------------
 
-void TMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
+void TEarlyMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
 
 // The raw buffer keeps every byte since a master request or a string send
 // last emptied it: each event reports that total, and once 2048 bytes are
 // stored further bytes are dropped (still counted) while the event keeps
 // reporting 2048.
-int TMB::ReceiveBytes(const QByteArray& chunk, int from)
+int TEarlyMB::ReceiveBytes(const QByteArray& chunk, int from)
 {
     FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
     for (int i = from; i < chunk.size(); ++i) {
@@ -34,18 +37,18 @@ int TMB::ReceiveBytes(const QByteArray& chunk, int from)
 // ---- String mode ------------------------------------------------------------------------
 
 // A send opens the receiver for one string.
-void TMB::SendString()
+void TEarlyMB::SendString()
 {
     ClearRXRaw();
     FStringArmed = true;
     SendRawData();
 }
 
-void TMB::StartStringSend() { SendAndEndAtOnce(1); }
+void TEarlyMB::StartStringSend() { SendAndEndAtOnce(1); }
 
 // Bytes are collected from a send on up to and including the stop byte;
 // everything after it is ignored until the next send.
-int TMB::ReceiveStringByte(const QByteArray& chunk, int from)
+int TEarlyMB::ReceiveStringByte(const QByteArray& chunk, int from)
 {
     const uint8_t c = uint8_t(chunk[from]);
     if (!FStringArmed)

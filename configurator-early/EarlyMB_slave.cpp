@@ -1,10 +1,13 @@
-// Earlier TMB: the binary slave (built-in commands, the owner's commands, the
+// Earlier TEarlyMB: the binary slave (built-in commands, the owner's commands, the
 // answer at once or after MBSlaveDelayTime) and the diagnostic listener.
 #include "EarlyMB.h"
 
 #include "Timer.h"
 
 namespace early {
+
+using enum TEarlyMBMode;
+using enum TEarlyMBStatus;
 
 namespace {
 
@@ -19,17 +22,17 @@ constexpr uint8_t kUnknownCommand = 130;
 // ---- Slave --------------------------------------------------------------------------
 
 // The setter keeps the own address in 1..15.
-void TMB::SendBinaryAnswer() { SendBinaryFrame(uint8_t(FMBSlaveOwnAddress + 128), FMBSlaveID, FMBSlaveErrorCode); }
+void TEarlyMB::SendBinaryAnswer() { SendBinaryFrame(uint8_t(FMBSlaveOwnAddress + 128), FMBSlaveID, FMBSlaveErrorCode); }
 
 // A request (bit 0x80 clear) to this slave's low nibble or to 0; bits 0x10,
 // 0x20 and 0x40 are not examined.
-bool TMB::SlaveFirstByteAccepted(uint8_t v) const
+bool TEarlyMB::SlaveFirstByteAccepted(uint8_t v) const
 {
     const uint8_t address = v & 15;
     return (v & 0x80) == 0 && (address == 0 || address == (FMBSlaveOwnAddress & 15));
 }
 
-bool TMB::RunSlaveCommand()
+bool TEarlyMB::RunSlaveCommand()
 {
     const uint8_t id = FRxFrame[1];
     const uint8_t command = FRxFrame[2];
@@ -59,7 +62,7 @@ bool TMB::RunSlaveCommand()
     return false;
 }
 
-void TMB::SlaveAcceptedFrame()
+void TEarlyMB::SlaveAcceptedFrame()
 {
     ClearTXBuffer();
     FMBSlaveErrorCode = 0;
@@ -95,7 +98,7 @@ void TMB::SlaveAcceptedFrame()
 
 // Slave answers are not counted. A failed send leaves stPortError shown while
 // the receiver waits for the next command.
-void TMB::SendSlaveAnswer()
+void TEarlyMB::SendSlaveAnswer()
 {
     SendFrame();
     SetMBStatusNow(stnReady);
@@ -104,11 +107,11 @@ void TMB::SendSlaveAnswer()
 
 // ---- Diagnostic listener ---------------------------------------------------------------
 
-void TMB::StartDiagnosticSend() { SendAndEndAtOnce(1); }
+void TEarlyMB::StartDiagnosticSend() { SendAndEndAtOnce(1); }
 
-bool TMB::DiagnosticFirstByteAccepted(uint8_t) const { return true; }
+bool TEarlyMB::DiagnosticFirstByteAccepted(uint8_t) const { return true; }
 
-void TMB::DiagnosticAcceptedFrame()
+void TEarlyMB::DiagnosticAcceptedFrame()
 {
     RxLampOn();
     AcceptBinaryFrame();

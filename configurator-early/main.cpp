@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    early::TForm_Main Form_Main;
+    early::TEarlyForm_Main Form_Main;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());
     Form_Main.show();
