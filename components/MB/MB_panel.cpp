@@ -258,8 +258,6 @@ void TMB::ClearRxFrameCounter()
     ShowFrameCounters();
 }
 
-void TMB::ClearRXRaw() { FRawBuffer.Clear(); }
-
 QString TMB::IDLabelText(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
 
 void TMB::ShowTXCount() { FTxCountLabel->SetCaption(CountText(FMBDataNumberToSend)); }

@@ -142,8 +142,4 @@ void TMB::OpenComm()
     FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
 }
 
-void TMB::CloseComm() { FComm.Close(); }
-
 // ---- Data -------------------------------------------------------------------------
-
-void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }

@@ -1,0 +1,356 @@
+// The link engine's member definitions (MBEngine.h). Included only by the
+// source of a component that instantiates its engine:
+//   template class TMBEngine<TMyComponent, TMyTraits>;
+#pragma once
+
+#include "MBEngine.h"
+#include "Timer.h"
+
+#include <algorithm>
+#include <cstring>
+
+template <class Face, class Traits>
+TMBEngine<Face, Traits>::TMBEngine(QObject* owner) : FStart(owner, [this] { StartTransfer(); })
+{
+    static_assert(Traits::kTxWireSize >= 2 * Traits::kTxFrameSize);
+    FComm.OnDataAvailable = [this](const QByteArray& chunk) { ProcessReceivedData(chunk); };
+}
+
+// ---- Data blocks --------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::ClearTXBuffer()
+{
+    TBlock::Clear(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::WriteStringToTX(const QByteArray& s)
+{
+    TBlock::WriteString(TxBlock(), FMBMBTXDataBufferIndex, FMBDataNumberToSend,
+                        {reinterpret_cast<const uint8_t*>(s.constData()), size_t(s.size())});
+}
+
+// ---- Sending --------------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::EnterPortErrorState()
+{
+    Self().TxLampOff();
+    SetMBStatusNow(stnPortError);
+    SetMBStatus(Traits::kPortError, 0);
+    SetMBBusy(true);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendWire(std::span<const uint8_t> bytes)
+{
+    if (!FMBPortOpen) {
+        EnterPortErrorState();
+        return;
+    }
+    try {
+        WriteCommString(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        Self().TxLampOn();
+    } catch (const std::exception&) {
+        // A write that fails shows as the port error state.
+        EnterPortErrorState();
+    }
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendFrame()
+{
+    if (!FMBPortOpen) {
+        // Only the state itself: a closed port already shows it.
+        FMBStatusNow = stnPortError;
+        return;
+    }
+    (Self().*Self().Rules().sendFrame)();
+}
+
+template <class Face, class Traits>
+int TMBEngine<Face, Traits>::BuildFrame(std::initializer_list<uint8_t> header)
+{
+    const int covered = int(header.size()) + FMBDataNumberToSend;
+    std::copy(header.begin(), header.end(), FTxFrame.begin());
+    const uint16_t crc = mblink::CalcCRC16(FTxFrame.data(), uint16_t(covered));
+    FTxFrame[size_t(covered)] = uint8_t(crc);
+    FTxFrame[size_t(covered + 1)] = uint8_t(crc >> 8);
+    Self().ShowTXCount();
+    return covered + 2;
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendBinaryFrame(uint8_t b0, uint8_t b1, uint8_t b2)
+{
+    const int length = BuildFrame({b0, b1, b2});
+    const size_t n = mblink::NibbleWire(std::span<const uint8_t>(FTxFrame).first(size_t(length)), FTxWire);
+    SendWire(std::span<const uint8_t>(FTxWire).first(n));
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendRawData()
+{
+    if (FMBDataNumberToSend > 0) {
+        SendWire(TxBlock().subspan(1, FMBDataNumberToSend));
+        if (FMBStatusNow == stnPortError)
+            return;
+    }
+    Self().ShowTXCount();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendBinaryRequest()
+{
+    Self().ShowRequestID(FMBMasterIDToSlave);
+    SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
+                    FMBMasterCommandToSlave);
+}
+
+// ---- Receiving ------------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::ProcessReceivedData(const QByteArray& chunk)
+{
+    // An event handler that closes the port ends the reception: the rest of a
+    // chunk that came in on the open port is not taken, so that no frame is
+    // accepted or reported on a closed port. Each step asks the mode anew: a
+    // handler may have changed it.
+    const bool outer = FReceivingFromOpenPort;
+    FReceivingFromOpenPort = FComm.Active();
+    for (int i = 0; i < chunk.size() && !ReceptionEnded();)
+        i = (Self().*Self().Rules().receive)(chunk, i);
+    FReceivingFromOpenPort = outer;
+}
+
+template <class Face, class Traits>
+int TMBEngine<Face, Traits>::ReceiveBinary(const QByteArray& chunk, int from)
+{
+    const auto& rules = Self().Rules();
+    const auto rule = [&](uint8_t v) { return (Self().*rules.firstByteAccepted)(v); };
+    switch (FNibbles.Take(uint8_t(chunk[from]), FRawBuffer, rule)) {
+    case mblink::TBinaryStep::None:
+        break;
+    case mblink::TBinaryStep::Opened:
+        SetMBStatusNow(stnReceiving);
+        break;
+    case mblink::TBinaryStep::Refused:
+    case mblink::TBinaryStep::Broken:
+        ResetReceiver();
+        break;
+    case mblink::TBinaryStep::Complete:
+        (Self().*rules.frameAccepted)();
+        break;
+    }
+    return from + 1;
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::ResetReceiver()
+{
+    Self().ForgetAssembledFrame();
+    if (const std::optional<TMBStatusNow> waiting = Self().Rules().waitingState)
+        SetMBStatusNow(*waiting);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::AcceptAssembledFrame(int overhead)
+{
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data(), FRawBuffer.Data(), size_t(count));
+    FMBReceivedDataNumber = uint16_t(count > overhead ? count - overhead : 0);
+    Self().ShowRXCount(FMBReceivedDataNumber);
+    SetRXBufferIndex(1);
+    // Bytes behind the frame must not extend it: with two zero bytes appended
+    // a binary frame would pass its CRC test again.
+    Self().ForgetAssembledFrame();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::AcceptRawData()
+{
+    const int count = FRawBuffer.Count();
+    std::memcpy(FRxFrame.data() + 3, FRawBuffer.Data(), size_t(count));
+    FMBReceivedDataNumber = uint16_t(count);
+    Self().ShowRXCount(FMBReceivedDataNumber);
+}
+
+// ---- Result, live state, busy flag, end event -------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SetMBStatus(TStatus status, int32_t code)
+{
+    FMBStatus = status;
+    FMBStatusString = Face::StatusText(status, code);
+    Self().ShowMBStatus();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SetMBStatusNow(TMBStatusNow state)
+{
+    const bool changed = state != FMBStatusNow;
+    FMBStatusNow = state;
+    FMBStatusNowString = MBStatusNowText(state);
+    if (changed && OnMBStatusNowChanged)
+        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SetMBBusy(bool value)
+{
+    const bool changed = value != FMBBusy;
+    FMBBusy = value;
+    if (changed && OnMBBusyChanged)
+        OnMBBusyChanged(value);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::FireMasterEndOfEvent()
+{
+    if (OnMBMasterEndOfEvent)
+        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
+}
+
+// ---- Starting a send ---------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::StartTransfer()
+{
+    // Inside the end event of a start it runs once that start has returned;
+    // otherwise it replaces a start asked for earlier.
+    if (!FStart.StartNow())
+        return;
+    FAnswerTimer->SetEnabled(false);
+    SetMBBusy(true);
+    if (const auto start = Self().Rules().start)
+        (Self().*start)();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::EndStartedTransfer()
+{
+    FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
+                    [this] {
+                        return TMBDeferredStart::Wait(FMBDataNumberToSend, FBaudRate,
+                                                      FMBStatus == Traits::kPortError, FMBMasterTimeOut);
+                    });
+}
+
+template <class Face, class Traits>
+bool TMBEngine<Face, Traits>::SendFirstFrame()
+{
+    SendFrame();
+    if (FMBStatusNow != stnPortError)
+        return true;
+    SetMBBusy(true);
+    SetMBStatus(Traits::kPortError, 0);
+    EndStartedTransfer();
+    return false;
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::CountSend(uint32_t frames)
+{
+    SetMBStatusNow(stnSending);
+    FMBNumberOfTxFrames += frames;
+    Self().ShowSentFrames();
+    FMBMasterTryNumber = 1;
+    Self().ShowTryNumber(1);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SendAndEndAtOnce(uint32_t frames)
+{
+    if (!SendFirstFrame())
+        return;
+    CountSend(frames);
+    SetMBBusy(false);
+    SetMBStatusNow(stnReady);
+    SetMBStatus(Traits::kOK, 0);
+    EndStartedTransfer();
+}
+
+// ---- Master -----------------------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::StartMasterTransfer()
+{
+    if (!SendFirstFrame())
+        return;
+    CountSend(1);
+    Self().RequestSent();
+    if (FMBMasterAddressToSlave == 0) {
+        // Broadcast: no answer is awaited.
+        SetMBBusy(false);
+        SetMBStatusNow(stnReady);
+        SetMBStatus(Traits::kOK, 0);
+        Self().NoAnswerShown();
+        EndStartedTransfer();
+        return;
+    }
+    SetMBStatusNow(stnWaitingForAnswer);
+    CalcTimeOfSending();
+    StartAnswerTimer();
+    // The raw receive buffer is emptied after the request has gone out.
+    ClearRXRaw();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::StartAnswerTimer()
+{
+    FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
+    FAnswerTimer->SetEnabled(true);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::RepeatRequest()
+{
+    FAnswerTimer->SetEnabled(false);
+    ++FMBMasterTryNumber;
+    Self().ShowTryNumber(FMBMasterTryNumber);
+    SendFrame();
+    if (FMBStatusNow == stnPortError)
+        return; // the try ends here, without an event
+    SetMBStatusNow(stnSending);
+    StartAnswerTimer();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::MasterAnswerTimeOut()
+{
+    if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
+        RepeatRequest();
+        if (FMBStatusNow != stnPortError) {
+            SetMBStatusNow(stnSending);
+            SetMBStatusNow(stnWaitingForAnswer);
+        }
+        return;
+    }
+    SetMBStatusNow(stnTimeOut);
+    SetMBBusy(false);
+    SetMBStatus(Traits::kTimeOut, 0);
+    Self().NoAnswerShown();
+    FireMasterEndOfEvent();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::MasterAcceptedBinaryFrame()
+{
+    Self().RxLampOn();
+    FAnswerTimer->SetEnabled(false);
+    AcceptBinaryFrame();
+    // The answer's ID and command are not compared with the request.
+    const uint8_t code = FRxFrame[2];
+    if (code > 128) {
+        SetMBStatus(Traits::kSlaveError, code);
+        SetMBStatusNow(stnReady);
+    } else {
+        ++FMBNumberOfRxFrames;
+        Self().CountReceivedFrame();
+        SetMBStatus(Traits::kOK, 0);
+        SetMBStatusNow(stnReady);
+    }
+    SetMBBusy(false);
+    FireMasterEndOfEvent();
+}
