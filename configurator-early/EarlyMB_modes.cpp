@@ -21,7 +21,7 @@ const TEarlyMB::TModeRules TEarlyMB::kModeRules[5] = {
      .rxCaption = "Rx frames:", .idleState = stnReady, .busyWhileOpen = false, .waitingState = stnWaitingForAnswer,
      .endsTransactionOnClose = true, .speedCountsSent = true, .speedCountsReceived = false,
      .sendFrame = &TEarlyMB::SendBinaryRequest, .start = &TEarlyMB::StartMasterTransfer, .receive = &TEarlyMB::ReceiveBinary,
-     .firstByteAccepted = &TEarlyMB::MasterFirstByteAccepted, .frameAccepted = &TEarlyMB::MasterAcceptedFrame},
+     .firstByteAccepted = &TEarlyMB::MasterFirstByteAccepted, .frameAccepted = &TEarlyMB::MasterAcceptedBinaryFrame},
     // modeSlave
     {.caption = "MB Slave V", .tryBars = false, .busyFollowsPort = false, .txCaption = "Tx frames:",
      .rxCaption = "Rx frames:", .idleState = stnWaitingForCommand, .busyWhileOpen = true,

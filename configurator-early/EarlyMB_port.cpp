@@ -122,10 +122,6 @@ void TEarlyMB::OpenComm()
     FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
 }
 
-void TEarlyMB::CloseComm() { FComm.Close(); }
-
 // ---- Writes -------------------------------------------------------------------------
-
-void TEarlyMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
 
 } // namespace early

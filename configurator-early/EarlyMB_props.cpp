@@ -22,7 +22,7 @@ TTimer* NewTimer(QObject* owner, unsigned interval, std::function<void()> tick)
 } // namespace
 
 // The mode is not applied here: a form applies the stored MBMode.
-TEarlyMB::TEarlyMB(QWidget* owner) : TGroupBox(owner)
+TEarlyMB::TEarlyMB(QWidget* owner) : TGroupBox(owner), TMBEngine(this)
 {
     setGeometry(0, 0, 157, 171);
     setMinimumSize(157, 171);
@@ -30,7 +30,6 @@ TEarlyMB::TEarlyMB(QWidget* owner) : TGroupBox(owner)
     setTitle(QStringLiteral("MB Master V") + DateText());
 
     CreateControls();
-    FComm.OnDataAvailable = [this](const QByteArray& chunk) { ProcessReceivedData(chunk); };
 
     FAnswerTimer = NewTimer(this, 1000, [this] { AnswerTimerTick(); });
     FDelayTimer = NewTimer(this, 10, [this] { DelayTimerTick(); });
@@ -65,12 +64,6 @@ void TEarlyMB::SetMBSlaveVerDay(uint8_t v) { FMBSlaveVerDay = std::clamp<uint8_t
 
 // 0 stays 0, the broadcast address.
 void TEarlyMB::SetMBMasterAddressToSlave(uint8_t v) { FMBMasterAddressToSlave = std::min<uint8_t>(v, 15); }
-
-void TEarlyMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TEarlyMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TEarlyMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = TBlock::ClampCount(v); }
 
 void TEarlyMB::SetMBMasterMaxTryNumber(uint8_t v) { FMBMasterMaxTryNumber = std::clamp<uint8_t>(v, 1, 100); }
 
