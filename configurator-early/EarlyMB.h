@@ -122,6 +122,8 @@ struct TEarlyMBTraits {
     static constexpr int32_t kDefaultBitRate = 9600;
     static constexpr Mode kDefaultMode = Mode::modeMaster;
     static constexpr const char* kDefaultSlaveName = "MB Slave On PC";
+    // The byte mode keeps its bytes after the event.
+    static constexpr bool kByteEventEmptiesBuffer = false;
 };
 
 class TEarlyMB : public TGroupBox, public TMBEngine<TEarlyMB, TEarlyMBTraits> {
@@ -246,23 +248,15 @@ private:
     void NoAnswerShown() {}
     void ForgetAssembledFrame() { ClearRXRaw(); }
 
-    // ---- Slave and diagnostic listener (EarlyMB_slave.cpp) ------------------
-    void SendBinaryAnswer();
-    bool SlaveFirstByteAccepted(uint8_t v) const;
-    void SlaveAcceptedFrame();
-    // Runs the request's command: built in, or the owner's handler. Returns
-    // whether the frame counter is to be cleared instead of raised.
-    bool RunSlaveCommand();
+    // ---- Slave (EarlyMB_slave.cpp) ----------------------------------------------
     void SendSlaveAnswer();
-    void StartDiagnosticSend();
-    bool DiagnosticFirstByteAccepted(uint8_t v) const;
-    void DiagnosticAcceptedFrame();
+    // The identify answer's dates: the component's, then MBSlaveVer...
+    void WriteIdentifyDates();
+    void BytesCounted() {}
 
     // ---- Byte and string channel (EarlyMB_raw.cpp) ---------------------------
-    void StartByteSend();
     void SendString();
     void StartStringSend();
-    int ReceiveBytes(const QByteArray& chunk, int from);
     int ReceiveStringByte(const QByteArray& chunk, int from);
 
     // ---- Panel and statistics (EarlyMB_panel.cpp) ----------------------------

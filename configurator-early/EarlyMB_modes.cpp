@@ -28,7 +28,7 @@ const TEarlyMB::TModeRules TEarlyMB::kModeRules[5] = {
      .waitingState = stnWaitingForCommand, .endsTransactionOnClose = false, .speedCountsSent = false,
      .speedCountsReceived = true, .sendFrame = &TEarlyMB::SendBinaryAnswer, .start = nullptr,
      .receive = &TEarlyMB::ReceiveBinary, .firstByteAccepted = &TEarlyMB::SlaveFirstByteAccepted,
-     .frameAccepted = &TEarlyMB::SlaveAcceptedFrame},
+     .frameAccepted = &TEarlyMB::SlaveAcceptedBinaryFrame},
     // modeDiagnostic
     {.caption = "MB Diagnostic V", .tryBars = false, .busyFollowsPort = false, .txCaption = "Tx frames:",
      .rxCaption = "Rx frames:", .idleState = stnReady, .busyWhileOpen = true, .waitingState = std::nullopt,

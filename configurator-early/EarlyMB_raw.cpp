@@ -10,30 +10,6 @@ using enum TEarlyMBStatus;
 
 // ---- Byte mode --------------------------------------------------------------------------
 
-void TEarlyMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
-
-// The raw buffer keeps every byte since a master request or a string send
-// last emptied it: each event reports that total, and once 2048 bytes are
-// stored further bytes are dropped (still counted) while the event keeps
-// reporting 2048.
-int TEarlyMB::ReceiveBytes(const QByteArray& chunk, int from)
-{
-    FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
-    for (int i = from; i < chunk.size(); ++i) {
-        if (ReceptionEnded())
-            return int(chunk.size());
-        StoreRXByte(uint8_t(chunk[i]));
-        RxLampOn();
-        AcceptRawData();
-        ShowRxFrames();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    if (OnMBReceivedAByte)
-        OnMBReceivedAByte(FMBReceivedDataNumber);
-    return int(chunk.size());
-}
-
 // ---- String mode ------------------------------------------------------------------------
 
 // A send opens the receiver for one string.

@@ -3,23 +3,27 @@
 // request/answer protocol (binary nibble-pair and ASCII framing, CRC-16,
 // time-outs and retries) and shows link status and statistics.
 //
-// One class; its code is split by concern:
+// It runs on the link engine shared with the earlier edition's component
+// (MBEngine.h: published values and events, data blocks, binary frame and
+// receiver, result, live state, busy flag, start of a send, the master's
+// transaction, the binary slave, the diagnostic listener, the byte mode);
+// this version's data for it is TMBTraits. Its own code is split by concern:
 //   MB_props.cpp       construction, destruction, property setters, loading
 //                      stored properties
 //   MB_modes.cpp       the one table of what each mode does, SetMBMode
-//   MB_frames.cpp      frames, data blocks, wire senders, receivers
-//   MB_status.cpp      status values and texts, busy flag, the start of every
-//                      send, the answer and delay timers
-//   MB_master.cpp      binary and ASCII master
-//   MB_slave.cpp       binary and ASCII slave
-//   MB_diagnostic.cpp  diagnostic listener
-//   MB_raw.cpp         byte and string channel
+//   MB_engine.cpp      the engine, instantiated for this version
+//   MB_frames.cpp      the ASCII frame and receiver
+//   MB_status.cpp      status texts and colours, the delayed start, the
+//                      answer and delay timers
+//   MB_master.cpp      ASCII master; what the binary master shows
+//   MB_slave.cpp       ASCII slave; the counted slave answer
+//   MB_raw.cpp         string channel
 //   MB_panel.cpp       child controls, lamps, counters, speed, speed graph
 //   MB_port.cpp        port list, opening and closing (the open port and its
 //                      thread: MBComm.h)
 // CRC, nibble pairs, the data block rules and the sending time come from
 // MBLink.h, the line rates, live states, speed text and port choice from
-// MBCommon.h: both are shared with the earlier edition's component.
+// MBCommon.h.
 //
 // StartTransfer raises the end event itself when a send fails, after a
 // broadcast and after a send in the diagnostic, byte and string modes. A
@@ -152,6 +156,8 @@ struct TMBTraits {
     static constexpr int32_t kDefaultBitRate = 115200;
     static constexpr Mode kDefaultMode = modeASCIIMaster;
     static constexpr const char* kDefaultSlaveName = "MB Slave";
+    // The byte mode's event empties the raw buffer.
+    static constexpr bool kByteEventEmptiesBuffer = true;
 };
 
 class TMB : public TGroupBox, public TMBEngine<TMB, TMBTraits> {
@@ -328,21 +334,19 @@ private:
     void NoAnswerShown();
 
     // ---- Slave (MB_slave.cpp) -------------------------------------------------------
-    void SendBinaryAnswer();
     void SendASCIIAnswer();
-    bool SlaveFirstByteAccepted(uint8_t v) const;
     bool ASCIISlaveFirstByteAccepted(uint8_t v) const;
-    void SlaveAcceptedBinaryFrame();
     void SlaveAcceptedASCIIFrame();
-    // The request's ID (index 1) is neither 0 nor MBSlaveID.
-    bool ForeignID() const;
-    // Gives a command that is not built in to OnMBSlaveReceivedCommand.
-    void HandOverCommand(uint8_t command);
     // The component's date: word year, byte month, byte day.
     void WriteVersionDate();
-    // Answers now or after MBSlaveDelayTime, unless the request went to an
-    // address whose low nibble is 0.
-    void AnswerRequest();
+    // The identify answer's dates: the component's, then the slave's version
+    // date (the same here).
+    void WriteIdentifyDates()
+    {
+        WriteVersionDate();
+        WriteVersionDate();
+    }
+    void BytesCounted() { ShowFrameCounters(); }
     void SendSlaveAnswer();
     void StartASCIISlaveTimeOut();
     void ASCIISlaveTimeOutTick();
@@ -350,16 +354,9 @@ private:
     void SlavePortOpened();
     void ASCIISlavePortOpened();
 
-    // ---- Diagnostic (MB_diagnostic.cpp) ---------------------------------------------
-    void StartDiagnosticSend();
-    bool DiagnosticFirstByteAccepted(uint8_t v) const;
-    void DiagnosticAcceptedFrame();
-
     // ---- Byte and string channel (MB_raw.cpp) ---------------------------------------
     void SendString();
-    void StartByteSend();
     void StartStringSend();
-    int ReceiveBytes(const QByteArray& chunk, int from);
     int ReceiveStringByte(const QByteArray& chunk, int from);
     // Stores a string-mode byte; with every stop byte completing a string the
     // oldest whole strings make room in a full buffer. False if dropped.

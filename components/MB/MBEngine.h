@@ -17,7 +17,8 @@
 //    call): ShowMBStatus(), ShowSentFrames(), CountReceivedFrame(),
 //    ShowTXCount(), ShowRXCount(n), ShowRequestID(id), RequestSent(),
 //    NoAnswerShown(), ForgetAssembledFrame(), TxLampOn(), TxLampOff(),
-//    RxLampOn(), ShowTryNumber(n), static StatusText(status, code).
+//    RxLampOn(), ShowTryNumber(n), ClearRxFrameCounter(), BytesCounted(),
+//    WriteIdentifyDates(), static StatusText(status, code).
 //
 // The member definitions are in MBEngineImpl.h, which only a component's own
 // sources include; each component instantiates its engine once.
@@ -239,6 +240,44 @@ protected:
         return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
     }
     void MasterAcceptedBinaryFrame();
+
+    // ---- Binary slave ----------------------------------------------------------------
+    void SendBinaryAnswer()
+    {
+        SendBinaryFrame(uint8_t(128 + (FMBSlaveOwnAddress & 15)), FMBSlaveID, FMBSlaveErrorCode);
+    }
+    // A request (bit 0x80 clear) to this slave's low nibble or to 0; bits
+    // 0x10, 0x20 and 0x40 are not examined.
+    bool SlaveFirstByteAccepted(uint8_t v) const
+    {
+        const uint8_t address = v & 15;
+        return (v & 0x80) == 0 && (address == 0 || address == (FMBSlaveOwnAddress & 15));
+    }
+    void SlaveAcceptedBinaryFrame();
+    // Runs the request's command: built in, or the owner's handler. Returns
+    // whether the frame counter is to be cleared instead of raised.
+    bool RunBinarySlaveCommand();
+    // The request's ID (index 1) is neither 0 nor MBSlaveID.
+    bool ForeignID() const { return FRxFrame[1] != 0 && FRxFrame[1] != FMBSlaveID; }
+    // Gives a command that is not built in to OnMBSlaveReceivedCommand.
+    void HandOverCommand(uint8_t command);
+    // Answers now or after MBSlaveDelayTime, unless the request went to an
+    // address whose low nibble is 0 (executed, not answered; the receiver is
+    // not reset).
+    void AnswerRequest();
+
+    // ---- Diagnostic listener: sends binary requests like the master but
+    // waits for nothing, and takes every valid binary frame on the line --------
+    void StartDiagnosticSend() { SendAndEndAtOnce(1); }
+    bool DiagnosticFirstByteAccepted(uint8_t) const { return true; }
+    void DiagnosticAcceptedFrame();
+
+    // ---- Byte mode -------------------------------------------------------------------
+    void StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
+    // Each byte is counted, stored and made readable; the owner's event comes
+    // once per chunk (after which the raw buffer is emptied where the version
+    // says so). Once the buffer is full later bytes are dropped, still counted.
+    int ReceiveBytes(const QByteArray& chunk, int from);
 
     // ---- Port ----------------------------------------------------------------------
     void WriteCommString(QByteArrayView s) { FComm.Write(s); }

@@ -354,3 +354,126 @@ void TMBEngine<Face, Traits>::MasterAcceptedBinaryFrame()
     SetMBBusy(false);
     FireMasterEndOfEvent();
 }
+
+// ---- Binary slave -------------------------------------------------------------------
+
+namespace mbslave {
+// Built-in commands and the codes the slave sets itself.
+constexpr uint8_t kIdentify = 129;
+constexpr uint8_t kFrameCounter = 130;
+constexpr uint8_t kForeignID = 129;
+constexpr uint8_t kUnknownCommand = 130;
+} // namespace mbslave
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::HandOverCommand(uint8_t command)
+{
+    if (OnMBSlaveReceivedCommand)
+        OnMBSlaveReceivedCommand(command, (FRxFrame[0] & 0x40) != 0, FMBReceivedDataNumber);
+}
+
+template <class Face, class Traits>
+bool TMBEngine<Face, Traits>::RunBinarySlaveCommand()
+{
+    const uint8_t command = FRxFrame[2];
+    if (ForeignID()) {
+        FMBSlaveErrorCode = mbslave::kForeignID;
+    } else if (command == 0 || command == 128) {
+        // Answered without data.
+    } else if (command < 128) {
+        HandOverCommand(command);
+    } else if (command == mbslave::kIdentify) {
+        // The component's date, then the slave's version date.
+        Self().WriteIdentifyDates();
+        WriteStringToTX(FMBSlaveName.toLatin1());
+    } else if (command == mbslave::kFrameCounter) {
+        const bool clear = ReadByteFromRX() == 1;
+        WriteCardinalToTX(clear ? 0 : FMBNumberOfRxFrames + 1);
+        return clear;
+    } else {
+        FMBSlaveErrorCode = mbslave::kUnknownCommand;
+    }
+    return false;
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::SlaveAcceptedBinaryFrame()
+{
+    ClearTXBuffer();
+    FMBSlaveErrorCode = 0;
+    Self().RxLampOn();
+    AcceptBinaryFrame();
+    SetMBStatusNow(stnReceivedCommand);
+    const bool counterCleared = RunBinarySlaveCommand();
+    if (ReceptionEnded())
+        return; // a handler closed the port: nothing is counted, shown or sent
+
+    if (FMBSlaveErrorCode >= 128) {
+        SetMBStatus(Traits::kSlaveError, FMBSlaveErrorCode);
+    } else {
+        if (counterCleared)
+            Self().ClearRxFrameCounter();
+        else
+            ++FMBNumberOfRxFrames;
+        Self().CountReceivedFrame();
+        SetMBStatus(Traits::kOK, 0);
+    }
+    AnswerRequest();
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::AnswerRequest()
+{
+    if ((FRxFrame[0] & 15) == 0)
+        return;
+    SetMBStatusNow(stnSending);
+    if (FMBSlaveDelayTime == 0) {
+        Self().SendSlaveAnswer();
+        return;
+    }
+    // A request that comes while an answer waits replaces it: one answer goes out.
+    FDelayTimer->SetEnabled(false);
+    FDelayTimer->SetInterval(FMBSlaveDelayTime);
+    FDelayTimer->SetEnabled(true);
+}
+
+// ---- Diagnostic listener --------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::DiagnosticAcceptedFrame()
+{
+    Self().RxLampOn();
+    AcceptBinaryFrame();
+    ++FMBNumberOfRxFrames;
+    Self().CountReceivedFrame();
+    SetMBStatus(Traits::kOK, 0);
+    SetMBStatusNow(stnReady);
+    if (OnMBDiagnosticReceivedAFrame)
+        OnMBDiagnosticReceivedAFrame(FMBReceivedDataNumber);
+    ResetReceiver();
+}
+
+// ---- Byte mode --------------------------------------------------------------------------
+
+template <class Face, class Traits>
+int TMBEngine<Face, Traits>::ReceiveBytes(const QByteArray& chunk, int from)
+{
+    FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
+    Self().BytesCounted();
+    for (int i = from; i < chunk.size(); ++i) {
+        if (ReceptionEnded())
+            return int(chunk.size());
+        StoreRXByte(uint8_t(chunk[i]));
+        Self().RxLampOn();
+        AcceptRawData();
+        Self().CountReceivedFrame();
+        SetMBStatus(Traits::kOK, 0);
+        SetMBStatusNow(stnReady);
+    }
+    if (OnMBReceivedAByte) {
+        OnMBReceivedAByte(FMBReceivedDataNumber);
+        if (Traits::kByteEventEmptiesBuffer)
+            ClearRXRaw();
+    }
+    return int(chunk.size());
+}

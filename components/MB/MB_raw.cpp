@@ -5,33 +5,6 @@
 
 // ---- Byte mode --------------------------------------------------------------------------
 
-void TMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
-
-// Each byte is counted, stored and made readable; the owner's event comes
-// once per chunk, after which the raw buffer is emptied. Without a handler
-// the buffer fills up to its size and later bytes are dropped (still
-// counted).
-int TMB::ReceiveBytes(const QByteArray& chunk, int from)
-{
-    FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
-    ShowFrameCounters();
-    for (int i = from; i < chunk.size(); ++i) {
-        if (ReceptionEnded())
-            return int(chunk.size());
-        StoreRXByte(uint8_t(chunk[i]));
-        RxLampOn();
-        AcceptRawData();
-        CountFrameForSpeed();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    if (OnMBReceivedAByte) {
-        OnMBReceivedAByte(FMBReceivedDataNumber);
-        ClearRXRaw();
-    }
-    return int(chunk.size());
-}
-
 // ---- String mode ------------------------------------------------------------------------
 
 // A send opens the receiver for the next string.
