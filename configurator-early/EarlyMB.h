@@ -283,7 +283,13 @@ private:
     void OpenButtonClick();
     void ShowPortOpened();
     void ShowPortClosed();
-    void OpenComm(); // throws on failure; OpenButtonClick catches everything
+    void ShowPortOpenFailed();
+    void OpenComm(); // throws on failure
+    // The engine's hooks around opening and closing: nothing more to show.
+    void PortOpenSucceeded() {}
+    void PortOpenedForMode() {}
+    void LinkClosedShown() {}
+    void PortOpenedOrClosedShown() {}
 
     // Published property values of this version.
     uint16_t FMBSlaveVerYear = kYear;

@@ -44,7 +44,9 @@ void TEarlyMB::PortListClick()
         FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
 }
 
-// ---- Opening and closing ------------------------------------------------------
+// ---- Opening and closing (the engine's OpenButtonClicked) -----------------------
+
+void TEarlyMB::OpenButtonClick() { OpenButtonClicked(FOpenButton->Down()); }
 
 // MBStatus is not set: the status lamp keeps its colour until the first
 // result. The receiver is not reset.
@@ -57,9 +59,7 @@ void TEarlyMB::ShowPortOpened()
     FPortShape->SetBrushColor(clLime);
     if (FPortList->ItemIndex() >= 0)
         FPort = FPortList->Item(FPortList->ItemIndex());
-    SetMBStatusNow(Rules().idleState);
-    SetMBBusy(Rules().busyWhileOpen);
-    FMBPortOpen = true;
+    EnterOpenState();
 }
 
 // A start asked for from inside the end event of a start, or from inside the
@@ -71,40 +71,16 @@ void TEarlyMB::ShowPortClosed()
     FRefreshButton->SetEnabled(true);
     FPortList->SetEnabled(true);
     FBaudCombo->SetEnabled(true);
-    ResetIndicators();
-    FAnswerTimer->SetEnabled(false);
-    FStart.Drop();
-    FMBPortOpen = false;
-    SetMBBusy(true);
-    SetMBStatusNow(stnPortError);
-    SetMBStatus(stPortError, 0);
-    if (Rules().endsTransactionOnClose && wasBusy)
-        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
+    EnterClosedState(wasBusy);
 }
 
-void TEarlyMB::OpenButtonClick()
+void TEarlyMB::ShowPortOpenFailed()
 {
-    const bool wasOpen = FMBPortOpen;
-    if (FOpenButton->Down()) {
-        ShowPortOpened();
-        try {
-            OpenComm();
-            FMBThereWasOpenEvent = true;
-        } catch (...) {
-            // The reason is not shown: the red frame and the refreshed list tell it.
-            FOpenButton->SetDown(false);
-            ShowPortClosed();
-            CloseComm();
-            FPortShape->SetBrushColor(clRed);
-            RefreshPortList();
-            return;
-        }
-    } else {
-        ShowPortClosed();
-        CloseComm();
-    }
-    if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
-        OnMBPortOpenedOrClosed(FMBPortOpen);
+    FOpenButton->SetDown(false);
+    ShowPortClosed();
+    CloseComm();
+    FPortShape->SetBrushColor(clRed);
+    RefreshPortList();
 }
 
 void TEarlyMB::MBClosePort()
@@ -117,11 +93,6 @@ void TEarlyMB::MBClosePort()
 
 // Port is taken from the list entry chosen when Open is pressed; with no
 // entry chosen there is nothing to open (not even the port used before).
-void TEarlyMB::OpenComm()
-{
-    FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
-}
-
-// ---- Writes -------------------------------------------------------------------------
+void TEarlyMB::OpenComm() { OpenPort(FPortList->ItemIndex() >= 0); }
 
 } // namespace early

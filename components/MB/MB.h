@@ -405,7 +405,13 @@ private:
     void OpenButtonClick();
     void ShowPortOpened();
     void ShowPortClosed();
-    void OpenComm(); // throws on failure; OpenButtonClick catches everything
+    void ShowPortOpenFailed();
+    void OpenComm(); // throws on failure
+    // The engine's hooks around opening and closing.
+    void PortOpenSucceeded() { RestartSpeedTimer(); }
+    void PortOpenedForMode();
+    void LinkClosedShown();
+    void PortOpenedOrClosedShown() { SetTryDisplayVisible(FTryDisplayVisible); } // the try label follows the port
 
     // ---- Fields of this version ------------------------------------------
     bool FMBBaudEditVisible = true;

@@ -18,7 +18,10 @@
 //    ShowTXCount(), ShowRXCount(n), ShowRequestID(id), RequestSent(),
 //    NoAnswerShown(), ForgetAssembledFrame(), TxLampOn(), TxLampOff(),
 //    RxLampOn(), ShowTryNumber(n), ClearRxFrameCounter(), BytesCounted(),
-//    WriteIdentifyDates(), static StatusText(status, code).
+//    WriteIdentifyDates(), ResetIndicators(), ShowPortOpened(),
+//    ShowPortClosed(), ShowPortOpenFailed(), OpenComm(), PortOpenSucceeded(),
+//    PortOpenedForMode(), LinkClosedShown(), PortOpenedOrClosedShown(),
+//    static StatusText(status, code).
 //
 // The member definitions are in MBEngineImpl.h, which only a component's own
 // sources include; each component instantiates its engine once.
@@ -280,6 +283,22 @@ protected:
     int ReceiveBytes(const QByteArray& chunk, int from);
 
     // ---- Port ----------------------------------------------------------------------
+    // The Open/Close button went down (open) or up (close); then the owner's
+    // event if the port's state changed. A port that cannot be opened is
+    // shown closed again, without the event.
+    void OpenButtonClicked(bool down);
+    // The link's side of the panel's ShowPortOpened: the mode's idle state
+    // and busy flag, then open.
+    void EnterOpenState();
+    // The link's side of the panel's ShowPortClosed: no answer or start
+    // awaited, closed, busy, the port error state; a master transaction
+    // that was running (`wasBusy`) ends with the end event.
+    void EnterClosedState(bool wasBusy);
+    // Opens Port, or nothing when no list entry is chosen; throws on failure.
+    void OpenPort(bool entryChosen)
+    {
+        FComm.Open(entryChosen ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
+    }
     void WriteCommString(QByteArrayView s) { FComm.Write(s); }
     void CloseComm() { FComm.Close(); }
 

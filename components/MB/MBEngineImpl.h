@@ -477,3 +477,56 @@ int TMBEngine<Face, Traits>::ReceiveBytes(const QByteArray& chunk, int from)
     }
     return int(chunk.size());
 }
+
+// ---- Port ---------------------------------------------------------------------------------
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::OpenButtonClicked(bool down)
+{
+    const bool wasOpen = FMBPortOpen;
+    if (down) {
+        Self().ShowPortOpened();
+        try {
+            Self().OpenComm();
+            FMBThereWasOpenEvent = true;
+            Self().PortOpenSucceeded();
+        } catch (const std::exception&) {
+            // The reason is not shown: the red frame and the refreshed list tell it.
+            Self().ShowPortOpenFailed();
+            return;
+        }
+    } else {
+        Self().ShowPortClosed();
+        CloseComm();
+    }
+    Self().PortOpenedOrClosedShown();
+    if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
+        OnMBPortOpenedOrClosed(FMBPortOpen);
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::EnterOpenState()
+{
+    const auto& rules = Self().Rules();
+    SetMBStatusNow(rules.idleState);
+    SetMBBusy(rules.busyWhileOpen);
+    Self().PortOpenedForMode();
+    FMBPortOpen = true;
+}
+
+template <class Face, class Traits>
+void TMBEngine<Face, Traits>::EnterClosedState(bool wasBusy)
+{
+    FAnswerTimer->SetEnabled(false);
+    FStart.Drop();
+    FMBPortOpen = false;
+    Self().ResetIndicators();
+    SetMBBusy(true);
+    SetMBStatusNow(stnPortError);
+    SetMBStatus(Traits::kPortError, 0);
+    Self().LinkClosedShown();
+    // A start asked for from inside this end event is dropped: closing ends
+    // the cycle.
+    if (Self().Rules().endsTransactionOnClose && wasBusy)
+        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
+}
