@@ -213,20 +213,10 @@ private:
         bool busyFollowsPort; // SetMBMode: MBBusy = not MBPortOpen, else True
         const char* txCaption;
         const char* rxCaption;
-        TMBStatusNow idleState;                   // after a mode change and after opening
-        bool busyWhileOpen;                       // MBBusy after opening
-        std::optional<TMBStatusNow> waitingState; // set by a receiver reset; none: unchanged
-        bool endsTransactionOnClose;              // closing while busy ends a master transaction
-        bool speedCountsSent;                     // ShowTxFrames raises the speed count
-        bool speedCountsReceived;                 // ShowRxFrames raises the speed count
-        // Operations; nullptr does nothing.
-        void (TEarlyMB::*sendFrame)(); // builds and sends the mode's frame (the port is open)
-        void (TEarlyMB::*start)();     // StartTransfer, after the answer timer stopped and MBBusy
-        // Takes bytes of a chunk from `from` on; returns where it stopped.
-        int (TEarlyMB::*receive)(const QByteArray& chunk, int from);
-        // Binary modes: the first-byte rule and the taker of a checked frame.
-        bool (TEarlyMB::*firstByteAccepted)(uint8_t v) const;
-        void (TEarlyMB::*frameAccepted)();
+        // Live states and the link's operations (MBEngine.h).
+        TMBLinkRules<TEarlyMB> link;
+        bool speedCountsSent;     // ShowTxFrames raises the speed count
+        bool speedCountsReceived; // ShowRxFrames raises the speed count
     };
     static const TModeRules kModeRules[5];
     const TModeRules& Rules() const { return kModeRules[size_t(FMBMode)]; }

@@ -274,23 +274,12 @@ private:
         const char* speedUnit;
         bool wholeAddressByte; // MBMasterAddressToSlave may exceed 15
         bool showsRequests;    // the request label and history are used
-        // Live state.
-        TMBStatusNow idleState;                    // after a mode change and after opening
-        bool busyWhileOpen;                        // MBBusy after opening
-        std::optional<TMBStatusNow> waitingState;  // set by a receiver reset; none: unchanged
-        bool endsTransactionOnClose;               // closing while busy ends a master transaction
-        // Operations; nullptr does nothing.
-        void (TMB::*sendFrame)();  // builds and sends the mode's frame (the port is open)
-        void (TMB::*start)();      // StartTransfer, after the answer timer stopped and MBBusy
+        // Live states and the link's operations (MBEngine.h).
+        TMBLinkRules<TMB> link;
+        // Operations of this version; nullptr does nothing.
         void (TMB::*delayTick)();  // FDelayTimer expired
         void (TMB::*answerTick)(); // FAnswerTimer expired
         void (TMB::*portOpened)(); // the port has just been opened
-        // Takes bytes of a chunk from `from` on; returns where it stopped.
-        int (TMB::*receive)(const QByteArray& chunk, int from);
-        // Binary and ASCII modes: the first-byte rule and the taker of a
-        // frame that passed its checks.
-        bool (TMB::*firstByteAccepted)(uint8_t v) const;
-        void (TMB::*frameAccepted)();
         // ASCII modes: the letter that opens a frame; whether a digit outside
         // a frame resets the receiver (else it is ignored).
         char asciiStartLetter;

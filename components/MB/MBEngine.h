@@ -11,8 +11,9 @@
 //  - Traits, plain data: the mode and result types, the result values the
 //    engine sets (OK, slave error, time-out, port error), the buffer sizes,
 //    the defaults of the line rate, the mode and the slave name;
-//  - the component's own table of modes (Rules(): the mode's frame, start,
-//    receiver, first-byte rule and frame taker) and a few display hooks it
+//  - the component's own table of modes (Rules().link, a TMBLinkRules: the
+//    mode's live states, frame, start, receiver, first-byte rule and frame
+//    taker) and a few display hooks it
 //    provides, each a plain member function called directly (no virtual
 //    call): ShowMBStatus(), ShowSentFrames(), CountReceivedFrame(),
 //    ShowTXCount(), ShowRXCount(n), ShowRequestID(id), RequestSent(),
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "MBComm.h"
@@ -42,6 +44,25 @@
 #include "SerialPort.h"
 
 class TTimer;
+
+// What a mode does on the link: the part of a row of a component's table of
+// modes that the engine reads. The operations name the component's members
+// (the engine's own among them); nullptr does nothing.
+template <class Face>
+struct TMBLinkRules {
+    TMBStatusNow idleState;                   // after a mode change and after opening
+    bool busyWhileOpen;                       // MBBusy after opening
+    std::optional<TMBStatusNow> waitingState; // set by a receiver reset; none: unchanged
+    bool endsTransactionOnClose;              // closing while busy ends a master transaction
+    void (Face::*sendFrame)();                // builds and sends the mode's frame (the port is open)
+    void (Face::*start)();                    // StartTransfer, after the answer timer stopped and MBBusy
+    // Takes bytes of a chunk from `from` on; returns where it stopped.
+    int (Face::*receive)(const QByteArray& chunk, int from);
+    // Framed modes: the first-byte rule and the taker of a frame that passed
+    // its checks.
+    bool (Face::*firstByteAccepted)(uint8_t v) const;
+    void (Face::*frameAccepted)();
+};
 
 template <class Face, class Traits>
 class TMBEngine {

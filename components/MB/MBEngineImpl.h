@@ -66,7 +66,7 @@ void TMBEngine<Face, Traits>::SendFrame()
         FMBStatusNow = stnPortError;
         return;
     }
-    (Self().*Self().Rules().sendFrame)();
+    (Self().*Self().Rules().link.sendFrame)();
 }
 
 template <class Face, class Traits>
@@ -120,14 +120,14 @@ void TMBEngine<Face, Traits>::ProcessReceivedData(const QByteArray& chunk)
     const bool outer = FReceivingFromOpenPort;
     FReceivingFromOpenPort = FComm.Active();
     for (int i = 0; i < chunk.size() && !ReceptionEnded();)
-        i = (Self().*Self().Rules().receive)(chunk, i);
+        i = (Self().*Self().Rules().link.receive)(chunk, i);
     FReceivingFromOpenPort = outer;
 }
 
 template <class Face, class Traits>
 int TMBEngine<Face, Traits>::ReceiveBinary(const QByteArray& chunk, int from)
 {
-    const auto& rules = Self().Rules();
+    const auto& rules = Self().Rules().link;
     const auto rule = [&](uint8_t v) { return (Self().*rules.firstByteAccepted)(v); };
     switch (FNibbles.Take(uint8_t(chunk[from]), FRawBuffer, rule)) {
     case mblink::TBinaryStep::None:
@@ -150,7 +150,7 @@ template <class Face, class Traits>
 void TMBEngine<Face, Traits>::ResetReceiver()
 {
     Self().ForgetAssembledFrame();
-    if (const std::optional<TMBStatusNow> waiting = Self().Rules().waitingState)
+    if (const std::optional<TMBStatusNow> waiting = Self().Rules().link.waitingState)
         SetMBStatusNow(*waiting);
 }
 
@@ -223,7 +223,7 @@ void TMBEngine<Face, Traits>::StartTransfer()
         return;
     FAnswerTimer->SetEnabled(false);
     SetMBBusy(true);
-    if (const auto start = Self().Rules().start)
+    if (const auto start = Self().Rules().link.start)
         (Self().*start)();
 }
 
@@ -507,7 +507,7 @@ void TMBEngine<Face, Traits>::OpenButtonClicked(bool down)
 template <class Face, class Traits>
 void TMBEngine<Face, Traits>::EnterOpenState()
 {
-    const auto& rules = Self().Rules();
+    const auto& rules = Self().Rules().link;
     SetMBStatusNow(rules.idleState);
     SetMBBusy(rules.busyWhileOpen);
     Self().PortOpenedForMode();
@@ -527,6 +527,6 @@ void TMBEngine<Face, Traits>::EnterClosedState(bool wasBusy)
     Self().LinkClosedShown();
     // A start asked for from inside this end event is dropped: closing ends
     // the cycle.
-    if (Self().Rules().endsTransactionOnClose && wasBusy)
+    if (Self().Rules().link.endsTransactionOnClose && wasBusy)
         FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
 }

@@ -72,7 +72,7 @@ void TMB::ReceiveASCIIChar(uint8_t c)
             return;
         }
         const uint8_t v = uint8_t(FHighDigit + HexCharValue(char(c)));
-        if (FRawBuffer.Count() == 0 && !(this->*rules.firstByteAccepted)(v)) {
+        if (FRawBuffer.Count() == 0 && !(this->*rules.link.firstByteAccepted)(v)) {
             ResetReceiver();
             return;
         }
@@ -85,7 +85,7 @@ void TMB::ReceiveASCIIChar(uint8_t c)
             ResetReceiver();
             return;
         }
-        (this->*rules.frameAccepted)();
+        (this->*rules.link.frameAccepted)();
         return;
     }
     ResetReceiver();
