@@ -124,6 +124,10 @@ struct TEarlyMBTraits {
     static constexpr const char* kDefaultSlaveName = "MB Slave On PC";
     // The byte mode keeps its bytes after the event.
     static constexpr bool kByteEventEmptiesBuffer = false;
+    // The component's date: caption and the first date of the identify answer.
+    static constexpr uint16_t kYear = 2013;
+    static constexpr uint8_t kMonth = 6;
+    static constexpr uint8_t kDay = 18;
 };
 
 class TEarlyMB : public TGroupBox, public TMBEngine<TEarlyMB, TEarlyMBTraits> {
@@ -201,11 +205,6 @@ private:
     friend struct TEarlyMBTestAccess; // tests reach the internals through this
     friend class TMBEngine<TEarlyMB, TEarlyMBTraits>;
 
-    // The component's date: caption and the first date of the identify answer.
-    static constexpr uint16_t kYear = 2013;
-    static constexpr uint8_t kMonth = 6;
-    static constexpr uint8_t kDay = 18;
-
     // ---- What each mode does (EarlyMB_modes.cpp) ----------------------------
     struct TModeRules {
         const char* caption; // ahead of the date
@@ -282,9 +281,9 @@ private:
     void PortOpenedOrClosedShown() {}
 
     // Published property values of this version.
-    uint16_t FMBSlaveVerYear = kYear;
-    uint8_t FMBSlaveVerMonth = kMonth;
-    uint8_t FMBSlaveVerDay = kDay;
+    uint16_t FMBSlaveVerYear = TEarlyMBTraits::kYear;
+    uint8_t FMBSlaveVerMonth = TEarlyMBTraits::kMonth;
+    uint8_t FMBSlaveVerDay = TEarlyMBTraits::kDay;
 
     // Panel state.
     uint16_t FSpeedCounter = 0;

@@ -105,8 +105,8 @@ const TEarlyMB::TModeRules TEarlyMB::kModeRules[5] = {
 
 QString TEarlyMB::DateText()
 {
-    return FormatFloat(QStringLiteral("0000"), kYear) + QStringLiteral("-") + FormatFloat(QStringLiteral("00"), kMonth) +
-           QStringLiteral("-") + FormatFloat(QStringLiteral("00"), kDay);
+    return FormatFloat(QStringLiteral("0000"), TEarlyMBTraits::kYear) + QStringLiteral("-") + FormatFloat(QStringLiteral("00"), TEarlyMBTraits::kMonth) +
+           QStringLiteral("-") + FormatFloat(QStringLiteral("00"), TEarlyMBTraits::kDay);
 }
 
 void TEarlyMB::SetMBMode(TEarlyMBMode m)

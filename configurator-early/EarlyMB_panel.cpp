@@ -1,6 +1,7 @@
 // Earlier TEarlyMB: the child controls of the panel, the lamps, the try bars, the
 // counters, the speed and its bar, and the baud combo box.
 #include "EarlyMB.h"
+#include "MBPanelParts.h"
 
 #include <QFont>
 
@@ -219,15 +220,9 @@ void TEarlyMB::SecondTimerTick()
 void TEarlyMB::FirstTickInit()
 {
     FFirstTick = false;
-    FBaudCombo->Clear();
-    for (int b = baud000075; b <= baud921600; ++b)
-        FBaudCombo->AddItem(MBBaudText(TMBBaud(b)));
+    mbpanel::FillBaudBox(FBaudCombo);
     SetMBBaud(GetMBBaud());
-    if (FMBRefreshListOnStartup)
-        RefreshPortList();
-    else
-        FRefreshButton->SetFontBold(true);
-    FRefreshButton->SetEnabled(true);
+    mbpanel::StartPortList(FRefreshButton, FMBRefreshListOnStartup, [this] { RefreshPortList(); });
     FBaudCombo->SetEnabled(true);
 }
 

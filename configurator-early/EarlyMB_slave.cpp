@@ -7,9 +7,7 @@ namespace early {
 // The component's date, then the slave's version date.
 void TEarlyMB::WriteIdentifyDates()
 {
-    WriteWordToTX(kYear);
-    WriteByteToTX(kMonth);
-    WriteByteToTX(kDay);
+    WriteComponentDate();
     WriteWordToTX(FMBSlaveVerYear);
     WriteByteToTX(FMBSlaveVerMonth);
     WriteByteToTX(FMBSlaveVerDay);

@@ -158,6 +158,11 @@ struct TMBTraits {
     static constexpr const char* kDefaultSlaveName = "MB Slave";
     // The byte mode's event empties the raw buffer.
     static constexpr bool kByteEventEmptiesBuffer = true;
+    // The component's date, shown in the caption and sent by the slaves'
+    // identify commands.
+    static constexpr uint16_t kYear = 2017;
+    static constexpr uint8_t kMonth = 1;
+    static constexpr uint8_t kDay = 23;
 };
 
 class TMB : public TGroupBox, public TMBEngine<TMB, TMBTraits> {
@@ -254,12 +259,6 @@ private:
     friend struct TMBTestAccess; // tests reach the internals through this
     friend class TMBEngine<TMB, TMBTraits>;
 
-    // The component's date, shown in the caption and sent by the slaves'
-    // identify commands.
-    static constexpr uint16_t kVersionYear = 2017;
-    static constexpr uint8_t kVersionMonth = 1;
-    static constexpr uint8_t kVersionDay = 23;
-
     // ---- What each mode does (MB_modes.cpp) ----------------------------------
     // One row per mode holds everything in which the modes differ; the
     // operations it names live in the files of the mode families. Nothing
@@ -326,14 +325,12 @@ private:
     void SendASCIIAnswer();
     bool ASCIISlaveFirstByteAccepted(uint8_t v) const;
     void SlaveAcceptedASCIIFrame();
-    // The component's date: word year, byte month, byte day.
-    void WriteVersionDate();
     // The identify answer's dates: the component's, then the slave's version
     // date (the same here).
     void WriteIdentifyDates()
     {
-        WriteVersionDate();
-        WriteVersionDate();
+        WriteComponentDate();
+        WriteComponentDate();
     }
     void BytesCounted() { ShowFrameCounters(); }
     void SendSlaveAnswer();

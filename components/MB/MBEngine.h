@@ -10,7 +10,8 @@
 // written in two places only:
 //  - Traits, plain data: the mode and result types, the result values the
 //    engine sets (OK, slave error, time-out, port error), the buffer sizes,
-//    the defaults of the line rate, the mode and the slave name;
+//    the defaults of the line rate, the mode and the slave name, the
+//    component's date, what the byte mode's event does to the buffer;
 //  - the component's own table of modes (Rules().link, a TMBLinkRules: the
 //    mode's live states, frame, start, receiver, first-byte rule and frame
 //    taker) and a few display hooks it
@@ -278,6 +279,13 @@ protected:
         return (v & 0x80) == 0 && (address == 0 || address == (FMBSlaveOwnAddress & 15));
     }
     void SlaveAcceptedBinaryFrame();
+    // The component's date: word year, byte month, byte day.
+    void WriteComponentDate()
+    {
+        WriteWordToTX(Traits::kYear);
+        WriteByteToTX(Traits::kMonth);
+        WriteByteToTX(Traits::kDay);
+    }
     // Runs the request's command: built in, or the owner's handler. Returns
     // whether the frame counter is to be cleared instead of raised.
     bool RunBinarySlaveCommand();

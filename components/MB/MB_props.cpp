@@ -8,9 +8,9 @@
 
 QString TMB::GetVersionText()
 {
-    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), kVersionYear) + QStringLiteral(".") +
-           FormatFloat(QStringLiteral("00"), kVersionMonth) + QStringLiteral(".") +
-           FormatFloat(QStringLiteral("00"), kVersionDay) + QStringLiteral(".");
+    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), TMBTraits::kYear) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), TMBTraits::kMonth) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), TMBTraits::kDay) + QStringLiteral(".");
 }
 
 TMB::TMB(QWidget* owner) : TGroupBox(owner), TMBEngine(this)

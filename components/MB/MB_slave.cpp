@@ -43,13 +43,6 @@ void TMB::SendSlaveAnswer()
 
 bool TMB::ASCIISlaveFirstByteAccepted(uint8_t v) const { return v == FMBSlaveOwnAddress || v == 0; }
 
-void TMB::WriteVersionDate()
-{
-    WriteWordToTX(kVersionYear);
-    WriteByteToTX(kVersionMonth);
-    WriteByteToTX(kVersionDay);
-}
-
 void TMB::SlaveAcceptedASCIIFrame()
 {
     ClearTXBuffer();
@@ -68,7 +61,7 @@ void TMB::SlaveAcceptedASCIIFrame()
         IncRxFrameCounter();
         switch (const uint8_t command = FRxFrame[2]) {
         case kASCIIIdentify:
-            WriteVersionDate();
+            WriteComponentDate();
             break;
         case kASCIIFrameCounter:
             // The count includes this request; data byte 1 = 1 clears it first.
