@@ -4,11 +4,15 @@
 // as master, slave, diagnostic listener, byte or string channel, and shows
 // the link on lamps, progress bars and counters.
 //
-// It shares with the current component (components/MB) the frame layer
-// (MBLink.h: CRC, nibble pairs, data block rules at 2048 bytes, the sending
-// time), the line rates, live states, speed text and port choice
-// (MBCommon.h), and the probe, port thread and open port (MBComm.h). What
-// this version does differently is written here:
+// It runs on the link engine it shares with the current component
+// (MBEngine.h: published values and events, data blocks, the binary frame
+// and receiver, result, live state, busy flag, start of a send, the master's
+// transaction, the binary slave, the diagnostic listener, the byte mode,
+// opening and closing), with this version's data for it in TEarlyMBTraits.
+// Below that lie the frame layer (MBLink.h: CRC, nibble pairs, data block
+// rules at 2048 bytes, the sending time), the line rates, live states, speed
+// text and port choice (MBCommon.h), and the probe, port thread and open
+// port (MBComm.h). What this version does differently is written here:
 //
 //  - five modes (master 0, slave 1, diagnostic 2, byte 3, string 4), no ASCII
 //    framing; data position p is always frame index p + 2;
@@ -221,7 +225,6 @@ private:
     const TModeRules& Rules() const { return kModeRules[size_t(FMBMode)]; }
     void ModeChanged();
 
-    // ---- Data blocks, senders, receivers (EarlyMB_frames.cpp) -------------
     // ---- Results, the engine's display hooks, timers (EarlyMB_engine.cpp)
     void SetTryDisplayVisible(bool show);
     void AnswerTimerTick();

@@ -2,7 +2,6 @@
 
 namespace early {
 
-using enum TEarlyMBMode;
 using enum TEarlyMBStatus;
 
 TEarlyMBInstrumentLink::TEarlyMBInstrumentLink(TEarlyMB& mb) : TComponentLink(mb, TRecordEdition::Early, stOK) {}

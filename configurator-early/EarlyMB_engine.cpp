@@ -10,7 +10,6 @@ template class TMBEngine<early::TEarlyMB, early::TEarlyMBTraits>;
 
 namespace early {
 
-using enum TEarlyMBMode;
 using enum TEarlyMBStatus;
 
 namespace {

@@ -1,6 +1,6 @@
-// Earlier TEarlyMB: the port list, opening and closing from the Open/Close button,
-// and the writes of every mode. The probe, the port thread and the open port
-// are shared (MBComm.h).
+// Earlier TEarlyMB: the port list and what the panel shows on opening and
+// closing; the sequence of opening and closing is the engine's (MBEngine.h),
+// the probe, the port thread and the open port are shared (MBComm.h).
 #include "EarlyMB.h"
 
 #include <QStringList>
@@ -14,9 +14,6 @@
 #include "Timer.h"
 
 namespace early {
-
-using enum TEarlyMBMode;
-using enum TEarlyMBStatus;
 
 // ---- Port list --------------------------------------------------------------
 

@@ -1,14 +1,15 @@
-// Earlier TEarlyMB: byte and string channel. The transmit block goes out as plain
-// bytes; incoming bytes are handed over per chunk (byte mode) or collected
-// after a send up to the stop byte and handed over as a string (string mode).
+// Earlier TEarlyMB: string channel. The transmit block goes out as plain bytes;
+// incoming bytes are collected after a send up to the stop byte and handed
+// over as a string. The byte mode is the engine's (MBEngine.h): the raw
+// buffer keeps every byte since a master request or a string send last
+// emptied it, each event reports that total, and once 2048 bytes are stored
+// further bytes are dropped (still counted) while the event keeps reporting
+// 2048.
 #include "EarlyMB.h"
 
 namespace early {
 
-using enum TEarlyMBMode;
 using enum TEarlyMBStatus;
-
-// ---- Byte mode --------------------------------------------------------------------------
 
 // ---- String mode ------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // TMB: the one place where the seven modes are told apart. Each row names
 // the mode's caption, frame layout, units and live states, and the
-// operations of its family (MB_master.cpp, MB_slave.cpp, MB_diagnostic.cpp,
-// MB_raw.cpp) that the common paths call.
+// operations of its family (the engine's, MBEngine.h, or this version's in
+// MB_master.cpp, MB_slave.cpp, MB_raw.cpp) that the common paths call.
 #include "MB.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
-// TMB: the serial side. Port list, opening and closing from the Open/Close
-// button, and the writes of every mode; the probe, the port thread and the
-// hand-over of its events are shared (MBComm.h).
+// TMB: the port list and what the panel shows on opening and closing; the
+// sequence of opening and closing is the engine's (MBEngine.h), the probe,
+// the port thread and the hand-over of its events are shared (MBComm.h).
 #include "MB.h"
 
 #include <QApplication>

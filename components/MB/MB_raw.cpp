@@ -1,9 +1,7 @@
-// TMB: byte and string channel. The transmit block goes out as plain bytes;
-// incoming bytes are handed over per chunk (byte mode) or collected up to
-// stop bytes and handed over as a string (string mode).
+// TMB: string channel. The transmit block goes out as plain bytes; incoming
+// bytes are collected up to stop bytes and handed over as a string. The byte
+// mode is the engine's (MBEngine.h).
 #include "MB.h"
-
-// ---- Byte mode --------------------------------------------------------------------------
 
 // ---- String mode ------------------------------------------------------------------------
 
