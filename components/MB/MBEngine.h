@@ -2,8 +2,10 @@
 // property values and events, the transmit and receive data blocks, the wire
 // senders of the binary frame, the receive loop and the binary receiver, the
 // result and live state with the busy flag and the end event, the start of a
-// send (with the start asked for from inside an end event) and the master's
-// transaction with its retries and time-out.
+// send (with the start asked for from inside an end event), the master's
+// transaction with its retries and time-out, the binary slave, the
+// diagnostic listener, the byte mode, and the sequence of opening and
+// closing the port. No widget: the component shows what happens.
 //
 // A component derives from TMBEngine<Face, Traits> (Face being the component
 // itself) and declares it a friend. What the versions do differently is
@@ -14,16 +16,16 @@
 //    component's date, what the byte mode's event does to the buffer;
 //  - the component's own table of modes (Rules().link, a TMBLinkRules: the
 //    mode's live states, frame, start, receiver, first-byte rule and frame
-//    taker) and a few display hooks it
-//    provides, each a plain member function called directly (no virtual
-//    call): ShowMBStatus(), ShowSentFrames(), CountReceivedFrame(),
-//    ShowTXCount(), ShowRXCount(n), ShowRequestID(id), RequestSent(),
-//    NoAnswerShown(), ForgetAssembledFrame(), TxLampOn(), TxLampOff(),
-//    RxLampOn(), ShowTryNumber(n), ClearRxFrameCounter(), BytesCounted(),
-//    WriteIdentifyDates(), ResetIndicators(), ShowPortOpened(),
-//    ShowPortClosed(), ShowPortOpenFailed(), OpenComm(), PortOpenSucceeded(),
-//    PortOpenedForMode(), LinkClosedShown(), PortOpenedOrClosedShown(),
-//    static StatusText(status, code).
+//    taker) and the display hooks it provides, each a plain member function
+//    called directly (no virtual call, nothing allocated per byte):
+//    ShowMBStatus(), ShowSentFrames(), CountReceivedFrame(), ShowTXCount(),
+//    ShowRXCount(n), ShowRequestID(id), RequestSent(), NoAnswerShown(),
+//    ForgetAssembledFrame(), TxLampOn(), TxLampOff(), RxLampOn(),
+//    ShowTryNumber(n), ClearRxFrameCounter(), BytesCounted(),
+//    WriteIdentifyDates(), SendSlaveAnswer(), ResetIndicators(),
+//    ShowPortOpened(), ShowPortClosed(), ShowPortOpenFailed(), OpenComm(),
+//    PortOpenSucceeded(), PortOpenedForMode(), LinkClosedShown(),
+//    PortOpenedOrClosedShown(), static StatusText(status, code).
 //
 // The member definitions are in MBEngineImpl.h, which only a component's own
 // sources include; each component instantiates its engine once.
