@@ -217,7 +217,7 @@ private:
         const char* txCaption;
         const char* rxCaption;
         // Live states and the link's operations (MBEngine.h).
-        TMBLinkRules<TEarlyMB> link;
+        TLink link;
         bool speedCountsSent;     // ShowTxFrames raises the speed count
         bool speedCountsReceived; // ShowRxFrames raises the speed count
     };

@@ -274,11 +274,11 @@ private:
         bool wholeAddressByte; // MBMasterAddressToSlave may exceed 15
         bool showsRequests;    // the request label and history are used
         // Live states and the link's operations (MBEngine.h).
-        TMBLinkRules<TMB> link;
+        TLink link;
         // Operations of this version; nullptr does nothing.
-        void (TMB::*delayTick)();  // FDelayTimer expired
-        void (TMB::*answerTick)(); // FAnswerTimer expired
-        void (TMB::*portOpened)(); // the port has just been opened
+        void (TMBEngine::*delayTick)();  // FDelayTimer expired
+        void (TMBEngine::*answerTick)(); // FAnswerTimer expired
+        void (TMBEngine::*portOpened)(); // the port has just been opened
         // ASCII modes: the letter that opens a frame; whether a digit outside
         // a frame resets the receiver (else it is ignored).
         char asciiStartLetter;

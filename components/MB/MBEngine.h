@@ -49,22 +49,23 @@
 class TTimer;
 
 // What a mode does on the link: the part of a row of a component's table of
-// modes that the engine reads. The operations name the component's members
-// (the engine's own among them); nullptr does nothing.
-template <class Face>
+// modes that the engine reads. The operations are members of the engine
+// `Engine`, or of the component given as TMBEngine::Op(&Component::Member);
+// nullptr does nothing.
+template <class Engine>
 struct TMBLinkRules {
     TMBStatusNow idleState;                   // after a mode change and after opening
     bool busyWhileOpen;                       // MBBusy after opening
     std::optional<TMBStatusNow> waitingState; // set by a receiver reset; none: unchanged
     bool endsTransactionOnClose;              // closing while busy ends a master transaction
-    void (Face::*sendFrame)();                // builds and sends the mode's frame (the port is open)
-    void (Face::*start)();                    // StartTransfer, after the answer timer stopped and MBBusy
+    void (Engine::*sendFrame)();              // builds and sends the mode's frame (the port is open)
+    void (Engine::*start)();                  // StartTransfer, after the answer timer stopped and MBBusy
     // Takes bytes of a chunk from `from` on; returns where it stopped.
-    int (Face::*receive)(const QByteArray& chunk, int from);
+    int (Engine::*receive)(const QByteArray& chunk, int from);
     // Framed modes: the first-byte rule and the taker of a frame that passed
     // its checks.
-    bool (Face::*firstByteAccepted)(uint8_t v) const;
-    void (Face::*frameAccepted)();
+    bool (Engine::*firstByteAccepted)(uint8_t v) const;
+    void (Engine::*frameAccepted)();
 };
 
 template <class Face, class Traits>
@@ -165,6 +166,17 @@ protected:
     ~TMBEngine() = default;
     TMBEngine(const TMBEngine&) = delete;
     TMBEngine& operator=(const TMBEngine&) = delete;
+
+    // A row of the component's table of modes holds its link rules as this.
+    using TLink = TMBLinkRules<TMBEngine>;
+    // A member of the component as an operation in the table of modes. The
+    // operations are members of the engine's type, so that a call of the
+    // engine's own operations needs no conversion of the object.
+    template <class M>
+    static constexpr M TMBEngine::*Op(M Face::*member)
+    {
+        return static_cast<M TMBEngine::*>(member);
+    }
 
     Face& Self() { return static_cast<Face&>(*this); }
     const Face& Self() const { return static_cast<const Face&>(*this); }

@@ -66,7 +66,7 @@ void TMBEngine<Face, Traits>::SendFrame()
         FMBStatusNow = stnPortError;
         return;
     }
-    (Self().*Self().Rules().link.sendFrame)();
+    (this->*Self().Rules().link.sendFrame)();
 }
 
 template <class Face, class Traits>
@@ -120,7 +120,7 @@ void TMBEngine<Face, Traits>::ProcessReceivedData(const QByteArray& chunk)
     const bool outer = FReceivingFromOpenPort;
     FReceivingFromOpenPort = FComm.Active();
     for (int i = 0; i < chunk.size() && !ReceptionEnded();)
-        i = (Self().*Self().Rules().link.receive)(chunk, i);
+        i = (this->*Self().Rules().link.receive)(chunk, i);
     FReceivingFromOpenPort = outer;
 }
 
@@ -128,7 +128,7 @@ template <class Face, class Traits>
 int TMBEngine<Face, Traits>::ReceiveBinary(const QByteArray& chunk, int from)
 {
     const auto& rules = Self().Rules().link;
-    const auto rule = [&](uint8_t v) { return (Self().*rules.firstByteAccepted)(v); };
+    const auto rule = [&](uint8_t v) { return (this->*rules.firstByteAccepted)(v); };
     switch (FNibbles.Take(uint8_t(chunk[from]), FRawBuffer, rule)) {
     case mblink::TBinaryStep::None:
         break;
@@ -140,7 +140,7 @@ int TMBEngine<Face, Traits>::ReceiveBinary(const QByteArray& chunk, int from)
         ResetReceiver();
         break;
     case mblink::TBinaryStep::Complete:
-        (Self().*rules.frameAccepted)();
+        (this->*rules.frameAccepted)();
         break;
     }
     return from + 1;
@@ -224,7 +224,7 @@ void TMBEngine<Face, Traits>::StartTransfer()
     FAnswerTimer->SetEnabled(false);
     SetMBBusy(true);
     if (const auto start = Self().Rules().link.start)
-        (Self().*start)();
+        (this->*start)();
 }
 
 template <class Face, class Traits>
