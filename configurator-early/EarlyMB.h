@@ -41,24 +41,12 @@
 // so a port that refuses output is tried at the pace of an unanswered
 // request). Every other end event (an answer, a time-out) lets the owner
 // start at once, from inside the handler, except the end event of a close:
-// a start asked for there is dropped, as closing ends the cycle.
-//
-// Everything runs on the user-interface thread; the port thread only waits
-// for serial events and hands them over synchronously.
+// a start asked for there is dropped, as closing ends the cycle. Threads:
+// see MBEngine.h.
 #pragma once
-
-#include <QByteArray>
-#include <QString>
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <span>
 
 #include "Colors.h"
 #include "GroupBox.h"
-#include "MBComm.h"
-#include "MBCommon.h"
 #include "MBEngine.h"
 #include "Shape.h"
 

@@ -32,25 +32,12 @@
 // has returned, through the event loop, after the frame's sending time (plus
 // MBMasterTimeOut when the send failed). A start asked for from inside the
 // end event of a close is dropped: closing ends the cycle. Every other end
-// event (an answer, a time-out) lets the owner start at once.
-//
-// Everything runs on the user-interface thread; the port thread only waits
-// for serial events and hands them over synchronously.
+// event (an answer, a time-out) lets the owner start at once. Threads: see
+// MBEngine.h.
 #pragma once
-
-#include <QByteArray>
-#include <QString>
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <optional>
-#include <span>
 
 #include "Colors.h"
 #include "GroupBox.h"
-#include "MBComm.h"
-#include "MBCommon.h"
 #include "MBEngine.h"
 
 class TTimer;

@@ -29,6 +29,9 @@
 //
 // The member definitions are in MBEngineImpl.h, which only a component's own
 // sources include; each component instantiates its engine once.
+//
+// Everything runs on the user-interface thread; the port thread only waits
+// for serial events and hands them over synchronously.
 #pragma once
 
 #include <QByteArray>
