@@ -80,7 +80,7 @@ constexpr TPercentText PercentTexts[] = {
 // property, the window's font.
 TMBarGraphBase* MakeBar(QWidget* parent, const TBarDesign& design)
 {
-    TMBarGraphForm form;
+    TEarlyMBarGraphForm form;
     form.Name = QString::fromLatin1(design.Name);
     form.Bounds = design.Bounds;
     form.MBGValue = design.Value;

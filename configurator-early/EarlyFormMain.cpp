@@ -5,18 +5,18 @@
 
 namespace early {
 
-TForm_Main::TForm_Main(QWidget* parent) : TWindowHost(EarlyEdition(), parent)
+TEarlyForm_Main::TEarlyForm_Main(QWidget* parent) : TWindowHost(EarlyEdition(), parent)
 {
     CreateParts([this] { CreateMB1(); });
-    FLink = std::make_unique<TMBInstrumentLink>(*MB1);
+    FLink = std::make_unique<TEarlyMBInstrumentLink>(*MB1);
     AttachLink(*FLink);
     FormCreate();
 }
 
-TForm_Main::~TForm_Main() = default;
+TEarlyForm_Main::~TEarlyForm_Main() = default;
 
 // MB1 as the form description stores it; it lies above the system box.
-void TForm_Main::CreateMB1()
+void TEarlyForm_Main::CreateMB1()
 {
     MB1 = LoadMB(this, MB1Form());
     MB1->raise();

@@ -1,5 +1,5 @@
 // The earlier edition's main window: the shared window host with the earlier
-// link component TMB as MB1, polled back to back through the edition's link.
+// link component TEarlyMB as MB1, polled back to back through the edition's link.
 // It has no firmware check and no firmware dialog.
 #pragma once
 
@@ -11,19 +11,19 @@
 
 namespace early {
 
-class TForm_Main : public TWindowHost {
+class TEarlyForm_Main : public TWindowHost {
     Q_OBJECT
 public:
     // Creates the window and all its controls, then runs FormCreate.
-    explicit TForm_Main(QWidget* parent = nullptr);
-    ~TForm_Main() override;
+    explicit TEarlyForm_Main(QWidget* parent = nullptr);
+    ~TEarlyForm_Main() override;
 
-    TMB* MB1 = nullptr;
+    TEarlyMB* MB1 = nullptr;
 
 private:
     void CreateMB1();
 
-    std::unique_ptr<TMBInstrumentLink> FLink;
+    std::unique_ptr<TEarlyMBInstrumentLink> FLink;
 };
 
 } // namespace early

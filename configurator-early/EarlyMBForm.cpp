@@ -2,9 +2,9 @@
 
 namespace early {
 
-TMB* LoadMB(QWidget* parent, const TMBForm& form)
+TEarlyMB* LoadMB(QWidget* parent, const TMBForm& form)
 {
-    auto* mb = new TMB(parent);
+    auto* mb = new TEarlyMB(parent);
     if (!form.Name.isEmpty())
         mb->setObjectName(form.Name);
     // The maximum first: the constructor's 157 x 171 limits must not cut a

@@ -28,7 +28,7 @@ struct TMBForm {
     QString Port = QStringLiteral("COM1");
     uint32_t WinQSizeIn = 8192;
     uint32_t WinQSizeOut = 8192;
-    TMBMode MBMode = modeMaster;
+    TEarlyMBMode MBMode = TEarlyMBMode::modeMaster;
     uint8_t MBSlaveOwnAddress = 1;
     TMBBaud MBBaud = baud009600;
     uint8_t MBSlaveID = 0;
@@ -54,7 +54,7 @@ struct TMBForm {
     bool MBThereWasOpenEvent = false;
 };
 
-TMB* LoadMB(QWidget* parent, const TMBForm& form);
+TEarlyMB* LoadMB(QWidget* parent, const TMBForm& form);
 
 // The earlier main window's MB1: 8, 8, 157 x 185 with that size as both
 // limits, tab order 2, the window's version date 2013-03-22 in the identify

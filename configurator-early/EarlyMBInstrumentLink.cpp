@@ -2,9 +2,11 @@
 
 namespace early {
 
-TMBInstrumentLink::TMBInstrumentLink(TMB& mb) : TComponentLink(mb, TRecordEdition::Early, stOK) {}
+using enum TEarlyMBStatus;
 
-void TMBInstrumentLink::SendRequest(const TInstrumentRequest& request)
+TEarlyMBInstrumentLink::TEarlyMBInstrumentLink(TEarlyMB& mb) : TComponentLink(mb, TRecordEdition::Early, stOK) {}
+
+void TEarlyMBInstrumentLink::SendRequest(const TInstrumentRequest& request)
 {
     PutRequest(request);
     FMB.StartTransfer();

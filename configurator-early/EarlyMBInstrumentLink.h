@@ -1,4 +1,4 @@
-// The earlier edition's link: its TMB in master mode behind the window's
+// The earlier edition's link: its TEarlyMB in master mode behind the window's
 // seam. Each request is handed over as command 1 at once, from inside the
 // end event of the exchange before: the link carries requests back to back.
 // Where that end event comes from inside the component's own start (a send
@@ -13,9 +13,9 @@
 
 namespace early {
 
-class TMBInstrumentLink : public TComponentLink<TMB, TMBStatus> {
+class TEarlyMBInstrumentLink : public TComponentLink<TEarlyMB, TEarlyMBStatus> {
 public:
-    explicit TMBInstrumentLink(TMB& mb);
+    explicit TEarlyMBInstrumentLink(TEarlyMB& mb);
 
     void SendRequest(const TInstrumentRequest& request) override;
 };

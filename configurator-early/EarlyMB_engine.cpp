@@ -1,22 +1,33 @@
-// Earlier TMB: the result of the last transaction or send with its text and
-// lamp colour, the live state, the busy flag, the start of every send, the
-// master's requests, retries and answers, and the timers.
+// Earlier TEarlyMB: its link engine (MBEngine.h), the texts and lamp colours
+// of the results, and the timers.
 #include "EarlyMB.h"
+#include "MBEngineImpl.h"
 
 #include "ProgressBar.h"
 #include "Timer.h"
 
+template class TMBEngine<early::TEarlyMB, early::TEarlyMBTraits>;
+
 namespace early {
+
+using enum TEarlyMBStatus;
 
 namespace {
 
 constexpr TColor kSlaveErrorColor = 0x7CF9;
 
+// Data position p is frame index p + 2; both blocks reach every position.
+static_assert(TEarlyMBTraits::kTxFrameSize - 2 >= int(mblink::TDataBlock<TEarlyMB::kBufferSize>::kMinSpan));
+static_assert(TEarlyMB::kRxFrameSize - 2 >= int(mblink::TDataBlock<TEarlyMB::kBufferSize>::kMinSpan));
+// The longest frame, 2043 data bytes behind the header and before the CRC,
+// fills the transmit frame exactly.
+static_assert(TEarlyMB::kMaxDataPosition + mblink::kMinBinaryFrame == TEarlyMB::kBufferSize);
+
 } // namespace
 
 // ---- Status values ----------------------------------------------------------
 
-QString TMB::StatusText(TMBStatus status, int32_t code)
+QString TEarlyMB::StatusText(TEarlyMBStatus status, int32_t code)
 {
     switch (status) {
     case stOK:
@@ -31,7 +42,7 @@ QString TMB::StatusText(TMBStatus status, int32_t code)
     return QString();
 }
 
-TColor TMB::StatusColor(TMBStatus status)
+TColor TEarlyMB::StatusColor(TEarlyMBStatus status)
 {
     switch (status) {
     case stOK:
@@ -45,196 +56,30 @@ TColor TMB::StatusColor(TMBStatus status)
     return clBtnFace;
 }
 
-void TMB::SetMBStatus(TMBStatus status, int32_t code)
-{
-    FMBStatus = status;
-    FMBStatusString = StatusText(status, code);
-    FStatusLamp->Show(StatusColor(status), FMBStatusString);
-}
-
-void TMB::SetMBStatusNow(TMBStatusNow state)
-{
-    const bool changed = state != FMBStatusNow;
-    FMBStatusNow = state;
-    FMBStatusNowString = MBStatusNowText(state);
-    if (changed && OnMBStatusNowChanged)
-        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
-}
-
-void TMB::SetMBBusy(bool value)
-{
-    const bool changed = value != FMBBusy;
-    FMBBusy = value;
-    if (changed && OnMBBusyChanged)
-        OnMBBusyChanged(value);
-}
-
-void TMB::FireMasterEndOfEvent()
-{
-    if (OnMBMasterEndOfEvent)
-        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
-}
+void TEarlyMB::ShowMBStatus() { FStatusLamp->Show(StatusColor(FMBStatus), FMBStatusString); }
 
 // Exactly as told, whatever the port does.
-void TMB::SetTryDisplayVisible(bool show)
+void TEarlyMB::SetTryDisplayVisible(bool show)
 {
     FTryBar->setVisible(show);
     FTryMaxBar->setVisible(show);
 }
 
-// ---- Starting a send ----------------------------------------------------------
-
-void TMB::StartTransfer()
-{
-    // Inside the end event of a start it runs once that start has returned;
-    // otherwise it replaces a start asked for earlier.
-    if (!FStart.StartNow())
-        return;
-    FAnswerTimer->SetEnabled(false);
-    SetMBBusy(true);
-    if (const auto start = Rules().start)
-        (this->*start)();
-}
-
-void TMB::EndStartedTransfer()
-{
-    FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
-                    [this] {
-                        return TMBDeferredStart::Wait(FMBDataNumberToSend, FBaudRate, FMBStatus == stPortError,
-                                                      FMBMasterTimeOut);
-                    });
-}
-
-bool TMB::SendFirstFrame()
-{
-    SendFrame();
-    if (FMBStatusNow != stnPortError)
-        return true;
-    SetMBBusy(true);
-    SetMBStatus(stPortError, 0);
-    EndStartedTransfer();
-    return false;
-}
-
-void TMB::CountSend(uint32_t frames)
-{
-    SetMBStatusNow(stnSending);
-    FMBNumberOfTxFrames += frames;
-    ShowTxFrames();
-    FMBMasterTryNumber = 1;
-    ShowTryNumber(1);
-}
-
-void TMB::SendAndEndAtOnce(uint32_t frames)
-{
-    if (!SendFirstFrame())
-        return;
-    CountSend(frames);
-    SetMBBusy(false);
-    SetMBStatusNow(stnReady);
-    SetMBStatus(stOK, 0);
-    EndStartedTransfer();
-}
-
-// ---- Master -----------------------------------------------------------------------
-
-// Also the diagnostic listener's frame.
-void TMB::SendBinaryRequest()
-{
-    SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
-                    FMBMasterCommandToSlave);
-}
-
-void TMB::StartMasterTransfer()
-{
-    if (!SendFirstFrame())
-        return;
-    CountSend(1);
-    if (FMBMasterAddressToSlave == 0) {
-        // Broadcast: no answer is awaited.
-        SetMBBusy(false);
-        SetMBStatusNow(stnReady);
-        SetMBStatus(stOK, 0);
-        EndStartedTransfer();
-        return;
-    }
-    SetMBStatusNow(stnWaitingForAnswer);
-    CalcTimeOfSending();
-    StartAnswerTimer();
-    // The raw receive buffer is emptied after the request has gone out.
-    ClearRXRaw();
-}
-
-void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = mblink::TimeOfSending(FMBDataNumberToSend, FBaudRate); }
-
-void TMB::StartAnswerTimer()
-{
-    FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
-    FAnswerTimer->SetEnabled(true);
-}
-
-void TMB::RepeatRequest()
-{
-    FAnswerTimer->SetEnabled(false);
-    ++FMBMasterTryNumber;
-    ShowTryNumber(FMBMasterTryNumber);
-    SendFrame();
-    if (FMBStatusNow == stnPortError)
-        return; // the try ends here, without an event
-    SetMBStatusNow(stnSending);
-    StartAnswerTimer();
-}
+// ---- Timers -----------------------------------------------------------------------
 
 // Retry or time-out, in whatever mode the tick comes: only the master starts
 // the timer.
-void TMB::AnswerTimerTick()
+void TEarlyMB::AnswerTimerTick()
 {
     FAnswerTimer->SetEnabled(false); // one shot
-    if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
-        RepeatRequest();
-        if (FMBStatusNow != stnPortError) {
-            SetMBStatusNow(stnSending);
-            SetMBStatusNow(stnWaitingForAnswer);
-        }
-        return;
-    }
-    SetMBStatusNow(stnTimeOut);
-    SetMBBusy(false);
-    SetMBStatus(stTimeOut, 0);
-    FireMasterEndOfEvent();
+    MasterAnswerTimeOut();
 }
 
 // Only the slave's delayed answer starts the timer.
-void TMB::DelayTimerTick()
+void TEarlyMB::DelayTimerTick()
 {
     FDelayTimer->SetEnabled(false); // one shot
     SendSlaveAnswer();
-}
-
-// An answer (bit 0x80) of the addressed slave (the low nibble).
-bool TMB::MasterFirstByteAccepted(uint8_t v) const
-{
-    return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
-}
-
-void TMB::MasterAcceptedFrame()
-{
-    RxLampOn();
-    FAnswerTimer->SetEnabled(false);
-    AcceptBinaryFrame();
-    // The answer's ID and command are not compared with the request.
-    const uint8_t code = FRxFrame[2];
-    if (code > 128) {
-        SetMBStatus(stSlaveGlobalError, code);
-        SetMBStatusNow(stnReady);
-    } else {
-        ++FMBNumberOfRxFrames;
-        ShowRxFrames();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    SetMBBusy(false);
-    FireMasterEndOfEvent();
 }
 
 } // namespace early

@@ -1,6 +1,7 @@
-// Earlier TMB: the child controls of the panel, the lamps, the try bars, the
+// Earlier TEarlyMB: the child controls of the panel, the lamps, the try bars, the
 // counters, the speed and its bar, and the baud combo box.
 #include "EarlyMB.h"
+#include "MBPanelParts.h"
 
 #include <QFont>
 
@@ -130,7 +131,7 @@ void TStatusLamp::Show(TColor color, const QString& text)
 
 // ---- Child controls -------------------------------------------------------------
 
-void TMB::CreateControls()
+void TEarlyMB::CreateControls()
 {
     FTxLamp = NewShape("FTxLamp", this, 25, 17, 20, 9);
     FRxLamp = NewShape("FRxLamp", this, 25, 28, 20, 9);
@@ -203,7 +204,7 @@ void TMB::CreateControls()
 // ---- One-second timer and start-up --------------------------------------------
 
 // The speed is taken also while the port is closed.
-void TMB::SecondTimerTick()
+void TEarlyMB::SecondTimerTick()
 {
     if (FFirstTick) {
         FirstTickInit();
@@ -216,32 +217,26 @@ void TMB::SecondTimerTick()
 
 // Clears no counter, changes no visibility and leaves the mode as the form
 // set it.
-void TMB::FirstTickInit()
+void TEarlyMB::FirstTickInit()
 {
     FFirstTick = false;
-    FBaudCombo->Clear();
-    for (int b = baud000075; b <= baud921600; ++b)
-        FBaudCombo->AddItem(MBBaudText(TMBBaud(b)));
+    mbpanel::FillBaudBox(FBaudCombo);
     SetMBBaud(GetMBBaud());
-    if (FMBRefreshListOnStartup)
-        RefreshPortList();
-    else
-        FRefreshButton->SetFontBold(true);
-    FRefreshButton->SetEnabled(true);
+    mbpanel::StartPortList(FRefreshButton, FMBRefreshListOnStartup, [this] { RefreshPortList(); });
     FBaudCombo->SetEnabled(true);
 }
 
 // ---- Lamps ----------------------------------------------------------------------
 
-void TMB::TxLampOn() { LightLamp(FTxLamp, FTxLampTimer); }
-void TMB::RxLampOn() { LightLamp(FRxLamp, FRxLampTimer); }
-void TMB::TxLampOff() { FTxLamp->SetBrushColor(clBtnFace); }
-void TMB::RxLampOff() { FRxLamp->SetBrushColor(clBtnFace); }
+void TEarlyMB::TxLampOn() { LightLamp(FTxLamp, FTxLampTimer); }
+void TEarlyMB::RxLampOn() { LightLamp(FRxLamp, FRxLampTimer); }
+void TEarlyMB::TxLampOff() { FTxLamp->SetBrushColor(clBtnFace); }
+void TEarlyMB::RxLampOff() { FRxLamp->SetBrushColor(clBtnFace); }
 
 // ---- Indicators and counters --------------------------------------------------
 
 // The port shape turns to button face also while the port is open.
-void TMB::ResetIndicators()
+void TEarlyMB::ResetIndicators()
 {
     TxLampOff();
     RxLampOff();
@@ -254,7 +249,7 @@ void TMB::ResetIndicators()
 
 // n is the try just sent, 0 to clear. A bar past its end (a try beyond a
 // lowered MBMasterMaxTryNumber) stands at its end.
-void TMB::ShowTryNumber(uint8_t n)
+void TEarlyMB::ShowTryNumber(uint8_t n)
 {
     FTryBar->SetPosition(Percent(n, FMBMasterMaxTryNumber));
     if (n > FMBMasterTryNumberMax)
@@ -262,28 +257,28 @@ void TMB::ShowTryNumber(uint8_t n)
     FTryMaxBar->SetPosition(Percent(FMBMasterTryNumberMax, FMBMasterMaxTryNumber));
 }
 
-void TMB::ShowTxFrames()
+void TEarlyMB::ShowTxFrames()
 {
     FTxFramesLabel->SetCaption(FormatFloat(kCounterPattern, FMBNumberOfTxFrames));
     if (Rules().speedCountsSent)
         ++FSpeedCounter; // 16 bits, wraps
 }
 
-void TMB::ShowRxFrames()
+void TEarlyMB::ShowRxFrames()
 {
     FRxFramesLabel->SetCaption(FormatFloat(kCounterPattern, FMBNumberOfRxFrames));
     if (Rules().speedCountsReceived)
         ++FSpeedCounter;
 }
 
-void TMB::ClearRxFrameCounter()
+void TEarlyMB::ClearRxFrameCounter()
 {
     FMBNumberOfRxFrames = 0;
     FRxFramesLabel->SetCaption(QStringLiteral("0"));
 }
 
 // The mouse press on the status lamp. No timer is restarted.
-void TMB::ClearAllCounters()
+void TEarlyMB::ClearAllCounters()
 {
     FMBMasterTryNumberMax = 0;
     ShowTryNumber(0);
@@ -298,7 +293,7 @@ void TMB::ClearAllCounters()
 
 // The speed in percent of the highest speed seen; the bar is written only
 // when its position changes.
-void TMB::ShowSpeed()
+void TEarlyMB::ShowSpeed()
 {
     FSpeedLabel->SetCaption(MBSpeedText(FMBSpeed));
     if (FMBSpeed > FMBSpeedMax)
@@ -308,7 +303,7 @@ void TMB::ShowSpeed()
         FSpeedBar->SetPosition(position);
 }
 
-void TMB::ResetSpeedMinMax()
+void TEarlyMB::ResetSpeedMinMax()
 {
     FSpeedCounter = 0;
     FMBSpeed = 0;
@@ -318,6 +313,6 @@ void TMB::ResetSpeedMinMax()
 
 // ---- Bit rate -------------------------------------------------------------------
 
-void TMB::BaudComboClick() { FBaudRate = MBBaudToBitRate(FBaudCombo->ItemIndex()); }
+void TEarlyMB::BaudComboClick() { FBaudRate = MBBaudToBitRate(FBaudCombo->ItemIndex()); }
 
 } // namespace early

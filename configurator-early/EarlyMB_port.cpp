@@ -1,6 +1,6 @@
-// Earlier TMB: the port list, opening and closing from the Open/Close button,
-// and the writes of every mode. The probe, the port thread and the open port
-// are shared (MBComm.h).
+// Earlier TEarlyMB: the port list and what the panel shows on opening and
+// closing; the sequence of opening and closing is the engine's (MBEngine.h),
+// the probe, the port thread and the open port are shared (MBComm.h).
 #include "EarlyMB.h"
 
 #include <QStringList>
@@ -19,7 +19,7 @@ namespace early {
 
 // Neither checks nor changes the refresh button's state, and keeps the
 // cursor. The open port, which the probe cannot open, is listed too.
-void TMB::RefreshPortList()
+void TEarlyMB::RefreshPortList()
 {
     FRefreshButton->SetFontBold(false);
     QStringList found;
@@ -35,17 +35,19 @@ void TMB::RefreshPortList()
     FOpenButton->SetEnabled(!found.isEmpty());
 }
 
-void TMB::PortListClick()
+void TEarlyMB::PortListClick()
 {
     if (FPortList->ItemIndex() >= 0)
         FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
 }
 
-// ---- Opening and closing ------------------------------------------------------
+// ---- Opening and closing (the engine's OpenButtonClicked) -----------------------
+
+void TEarlyMB::OpenButtonClick() { OpenButtonClicked(FOpenButton->Down()); }
 
 // MBStatus is not set: the status lamp keeps its colour until the first
 // result. The receiver is not reset.
-void TMB::ShowPortOpened()
+void TEarlyMB::ShowPortOpened()
 {
     FOpenButton->SetCaption(QStringLiteral("Close"));
     FRefreshButton->SetEnabled(false);
@@ -54,57 +56,31 @@ void TMB::ShowPortOpened()
     FPortShape->SetBrushColor(clLime);
     if (FPortList->ItemIndex() >= 0)
         FPort = FPortList->Item(FPortList->ItemIndex());
-    SetMBStatusNow(Rules().idleState);
-    SetMBBusy(Rules().busyWhileOpen);
-    FMBPortOpen = true;
+    EnterOpenState();
 }
 
 // A start asked for from inside the end event of a start, or from inside the
 // end event of the close, is dropped: closing ends the cycle.
-void TMB::ShowPortClosed()
+void TEarlyMB::ShowPortClosed()
 {
     const bool wasBusy = FMBBusy;
     FOpenButton->SetCaption(QStringLiteral("Open"));
     FRefreshButton->SetEnabled(true);
     FPortList->SetEnabled(true);
     FBaudCombo->SetEnabled(true);
-    ResetIndicators();
-    FAnswerTimer->SetEnabled(false);
-    FStart.Drop();
-    FMBPortOpen = false;
-    SetMBBusy(true);
-    SetMBStatusNow(stnPortError);
-    SetMBStatus(stPortError, 0);
-    if (Rules().endsTransactionOnClose && wasBusy)
-        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
+    EnterClosedState(wasBusy);
 }
 
-void TMB::OpenButtonClick()
+void TEarlyMB::ShowPortOpenFailed()
 {
-    const bool wasOpen = FMBPortOpen;
-    if (FOpenButton->Down()) {
-        ShowPortOpened();
-        try {
-            OpenComm();
-            FMBThereWasOpenEvent = true;
-        } catch (...) {
-            // The reason is not shown: the red frame and the refreshed list tell it.
-            FOpenButton->SetDown(false);
-            ShowPortClosed();
-            CloseComm();
-            FPortShape->SetBrushColor(clRed);
-            RefreshPortList();
-            return;
-        }
-    } else {
-        ShowPortClosed();
-        CloseComm();
-    }
-    if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
-        OnMBPortOpenedOrClosed(FMBPortOpen);
+    FOpenButton->SetDown(false);
+    ShowPortClosed();
+    CloseComm();
+    FPortShape->SetBrushColor(clRed);
+    RefreshPortList();
 }
 
-void TMB::MBClosePort()
+void TEarlyMB::MBClosePort()
 {
     if (!FMBPortOpen)
         return;
@@ -114,15 +90,6 @@ void TMB::MBClosePort()
 
 // Port is taken from the list entry chosen when Open is pressed; with no
 // entry chosen there is nothing to open (not even the port used before).
-void TMB::OpenComm()
-{
-    FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
-}
-
-void TMB::CloseComm() { FComm.Close(); }
-
-// ---- Writes -------------------------------------------------------------------------
-
-void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
+void TEarlyMB::OpenComm() { OpenPort(FPortList->ItemIndex() >= 0); }
 
 } // namespace early

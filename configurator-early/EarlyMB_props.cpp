@@ -1,4 +1,4 @@
-// Earlier TMB: construction, destruction and the checking setters.
+// Earlier TEarlyMB: construction, destruction and the checking setters.
 #include "EarlyMB.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ TTimer* NewTimer(QObject* owner, unsigned interval, std::function<void()> tick)
 } // namespace
 
 // The mode is not applied here: a form applies the stored MBMode.
-TMB::TMB(QWidget* owner) : TGroupBox(owner)
+TEarlyMB::TEarlyMB(QWidget* owner) : TGroupBox(owner), TMBEngine(this)
 {
     setGeometry(0, 0, 157, 171);
     setMinimumSize(157, 171);
@@ -30,7 +30,6 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
     setTitle(QStringLiteral("MB Master V") + DateText());
 
     CreateControls();
-    FComm.OnDataAvailable = [this](const QByteArray& chunk) { ProcessReceivedData(chunk); };
 
     FAnswerTimer = NewTimer(this, 1000, [this] { AnswerTimerTick(); });
     FDelayTimer = NewTimer(this, 10, [this] { DelayTimerTick(); });
@@ -41,7 +40,7 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
     FSecondTimer->SetEnabled(true);
 }
 
-TMB::~TMB()
+TEarlyMB::~TEarlyMB()
 {
     // Closing without a panel update or an event.
     if (FComm.Active())
@@ -55,28 +54,22 @@ TMB::~TMB()
 
 // ---- Setters ----------------------------------------------------------------
 
-void TMB::SetMBSlaveOwnAddress(uint8_t v) { FMBSlaveOwnAddress = std::clamp<uint8_t>(v, 1, 15); }
+void TEarlyMB::SetMBSlaveOwnAddress(uint8_t v) { FMBSlaveOwnAddress = std::clamp<uint8_t>(v, 1, 15); }
 
-void TMB::SetMBSlaveVerYear(uint16_t v) { FMBSlaveVerYear = std::clamp<uint16_t>(v, 2000, 2100); }
+void TEarlyMB::SetMBSlaveVerYear(uint16_t v) { FMBSlaveVerYear = std::clamp<uint16_t>(v, 2000, 2100); }
 
-void TMB::SetMBSlaveVerMonth(uint8_t v) { FMBSlaveVerMonth = std::clamp<uint8_t>(v, 1, 12); }
+void TEarlyMB::SetMBSlaveVerMonth(uint8_t v) { FMBSlaveVerMonth = std::clamp<uint8_t>(v, 1, 12); }
 
-void TMB::SetMBSlaveVerDay(uint8_t v) { FMBSlaveVerDay = std::clamp<uint8_t>(v, 1, 31); }
+void TEarlyMB::SetMBSlaveVerDay(uint8_t v) { FMBSlaveVerDay = std::clamp<uint8_t>(v, 1, 31); }
 
 // 0 stays 0, the broadcast address.
-void TMB::SetMBMasterAddressToSlave(uint8_t v) { FMBMasterAddressToSlave = std::min<uint8_t>(v, 15); }
+void TEarlyMB::SetMBMasterAddressToSlave(uint8_t v) { FMBMasterAddressToSlave = std::min<uint8_t>(v, 15); }
 
-void TMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = TBlock::ClampCount(v); }
-
-void TMB::SetMBMasterMaxTryNumber(uint8_t v) { FMBMasterMaxTryNumber = std::clamp<uint8_t>(v, 1, 100); }
+void TEarlyMB::SetMBMasterMaxTryNumber(uint8_t v) { FMBMasterMaxTryNumber = std::clamp<uint8_t>(v, 1, 100); }
 
 // The rate of an open port is not changed; the next open applies it. A value
 // outside the table gives 9600 and leaves the combo box without a selection.
-void TMB::SetMBBaud(TMBBaud v)
+void TEarlyMB::SetMBBaud(TMBBaud v)
 {
     FBaudRate = MBBaudToBitRate(v);
     FBaudCombo->SetItemIndex(int(v));

@@ -1,51 +1,31 @@
-// Earlier TMB: byte and string channel. The transmit block goes out as plain
-// bytes; incoming bytes are handed over per chunk (byte mode) or collected
-// after a send up to the stop byte and handed over as a string (string mode).
+// Earlier TEarlyMB: string channel. The transmit block goes out as plain bytes;
+// incoming bytes are collected after a send up to the stop byte and handed
+// over as a string. The byte mode is the engine's (MBEngine.h): the raw
+// buffer keeps every byte since a master request or a string send last
+// emptied it, each event reports that total, and once 2048 bytes are stored
+// further bytes are dropped (still counted) while the event keeps reporting
+// 2048.
 #include "EarlyMB.h"
 
 namespace early {
 
-// ---- Byte mode --------------------------------------------------------------------------
-
-void TMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
-
-// The raw buffer keeps every byte since a master request or a string send
-// last emptied it: each event reports that total, and once 2048 bytes are
-// stored further bytes are dropped (still counted) while the event keeps
-// reporting 2048.
-int TMB::ReceiveBytes(const QByteArray& chunk, int from)
-{
-    FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
-    for (int i = from; i < chunk.size(); ++i) {
-        if (ReceptionEnded())
-            return int(chunk.size());
-        StoreRXByte(uint8_t(chunk[i]));
-        RxLampOn();
-        AcceptRawData();
-        ShowRxFrames();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    if (OnMBReceivedAByte)
-        OnMBReceivedAByte(FMBReceivedDataNumber);
-    return int(chunk.size());
-}
+using enum TEarlyMBStatus;
 
 // ---- String mode ------------------------------------------------------------------------
 
 // A send opens the receiver for one string.
-void TMB::SendString()
+void TEarlyMB::SendString()
 {
     ClearRXRaw();
     FStringArmed = true;
     SendRawData();
 }
 
-void TMB::StartStringSend() { SendAndEndAtOnce(1); }
+void TEarlyMB::StartStringSend() { SendAndEndAtOnce(1); }
 
 // Bytes are collected from a send on up to and including the stop byte;
 // everything after it is ignored until the next send.
-int TMB::ReceiveStringByte(const QByteArray& chunk, int from)
+int TEarlyMB::ReceiveStringByte(const QByteArray& chunk, int from)
 {
     const uint8_t c = uint8_t(chunk[from]);
     if (!FStringArmed)

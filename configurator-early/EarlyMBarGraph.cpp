@@ -20,24 +20,24 @@ constexpr uint8_t MaxDecimals = PercentPatterns.size() - 1;
 
 } // namespace
 
-TMBarGraph::TMBarGraph(QWidget* owner) : TMBarGraphBase(owner) {}
+TEarlyMBarGraph::TEarlyMBarGraph(QWidget* owner) : TMBarGraphBase(owner) {}
 
-TMBarGraph::~TMBarGraph() = default;
+TEarlyMBarGraph::~TEarlyMBarGraph() = default;
 
-void TMBarGraph::SetMBGMode(TMBGMode value)
+void TEarlyMBarGraph::SetMBGMode(TMBGMode value)
 {
     FMBGMode = value;
     Redraw(true);
 }
 
-void TMBarGraph::SetMBGShowText(bool value)
+void TEarlyMBarGraph::SetMBGShowText(bool value)
 {
     FMBGShowText = value;
     TextLabel()->SetVisible(value);
     Redraw(true);
 }
 
-void TMBarGraph::SetMBGDecimals(uint8_t value)
+void TEarlyMBarGraph::SetMBGDecimals(uint8_t value)
 {
     FMBGDecimals = std::min(value, MaxDecimals);
     Redraw(true);
@@ -45,7 +45,7 @@ void TMBarGraph::SetMBGDecimals(uint8_t value)
 
 // A layout that has run takes the value as the last drawn one; nothing is
 // stored when the mode or the orientation names no layout.
-void TMBarGraph::Redraw(bool force)
+void TEarlyMBarGraph::Redraw(bool force)
 {
     const double v = BarValue();
     const bool changed = force || v != LastBarValue();
@@ -59,12 +59,12 @@ void TMBarGraph::Redraw(bool force)
         SetLastBarValue(v);
 }
 
-bool TMBarGraph::ShowsUnsignedBarAt(double v) const
+bool TEarlyMBarGraph::ShowsUnsignedBarAt(double v) const
 {
     return v > 0;
 }
 
-void TMBarGraph::TextStep()
+void TEarlyMBarGraph::TextStep()
 {
     if (!FMBGShowText)
         return;
@@ -73,7 +73,7 @@ void TMBarGraph::TextStep()
               {.InsideGap = 5, .OutsideGap = 5, .OutsideBelow = 10, .InsideAbove = 20});
 }
 
-TMeterReading TMBarGraph::Reading() const
+TMeterReading TEarlyMBarGraph::Reading() const
 {
     const bool textShown =
         FMBGShowText && FMBGMode == modeUnsigned && MBGOrientation() == orientationHorizontal;

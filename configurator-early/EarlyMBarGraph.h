@@ -1,4 +1,4 @@
-// The earlier edition's bar graph, TMBarGraph in namespace early. The panel,
+// The earlier edition's bar graph, TEarlyMBarGraph in namespace early. The panel,
 // its children, the shared properties, the signed layouts, the vertical
 // unsigned layout and the colour operations are those of every version
 // (TMBarGraphBase). This version differs in these points:
@@ -26,13 +26,11 @@
 
 namespace early {
 
-enum TMBGMode : uint8_t { modeSigned = 0, modeUnsigned = 1 };
-
-class TMBarGraph : public TMBarGraphBase {
+class TEarlyMBarGraph : public TMBarGraphBase {
     Q_OBJECT
 public:
-    explicit TMBarGraph(QWidget* owner = nullptr);
-    ~TMBarGraph() override;
+    explicit TEarlyMBarGraph(QWidget* owner = nullptr);
+    ~TEarlyMBarGraph() override;
 
     // Published properties of this version, beside the shared ones; in
     // declaration order: MBGOrientation, MBGValue, the four colours, MBGMode,

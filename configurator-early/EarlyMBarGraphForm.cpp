@@ -2,9 +2,9 @@
 
 namespace early {
 
-TMBarGraph* LoadMBarGraph(QWidget* parent, const TMBarGraphForm& form)
+TEarlyMBarGraph* LoadMBarGraph(QWidget* parent, const TEarlyMBarGraphForm& form)
 {
-    auto* bar = new TMBarGraph(parent);
+    auto* bar = new TEarlyMBarGraph(parent);
     LoadBarGraphForm(*bar, form.Name, form.Bounds, [&] {
         bar->SetMBGOrientation(form.MBGOrientation);
         bar->SetMBGValue(form.MBGValue);

@@ -19,7 +19,7 @@
 
 namespace early {
 
-struct TMBarGraphForm {
+struct TEarlyMBarGraphForm {
     QString Name;
     QRect Bounds{0, 0, 105, 17};
     TMBGOrientation MBGOrientation = orientationHorizontal;
@@ -38,6 +38,6 @@ struct TMBarGraphForm {
     uint8_t MBGDecimals = 0;
 };
 
-TMBarGraph* LoadMBarGraph(QWidget* parent, const TMBarGraphForm& form);
+TEarlyMBarGraph* LoadMBarGraph(QWidget* parent, const TEarlyMBarGraphForm& form);
 
 } // namespace early

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     TProgramCommandLine commandLine(argc, argv);
     QApplication app(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());
-    early::TForm_Main Form_Main;
+    early::TEarlyForm_Main Form_Main;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());
     Form_Main.show();

@@ -112,39 +112,39 @@ struct Current {
 // ---- The earlier component ---------------------------------------------------
 
 struct Earlier {
-    explicit Earlier(early::TMBMode mode) : mode(mode)
+    explicit Earlier(early::TEarlyMBMode mode) : mode(mode)
     {
         mb.SetMBRefreshListOnStartup(false);
         mb.SetMBMode(mode);
         mb.SetMBMasterAddressToSlave(1);
         mb.SetMBSlaveOwnAddress(1);
         mb.SetMBSlaveID(1);
-        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus, QString) { CheckTakenFrame(); };
+        mb.OnMBMasterEndOfEvent = [this](early::TEarlyMBStatus, QString) { CheckTakenFrame(); };
         mb.OnMBDiagnosticReceivedAFrame = [this](uint16_t) { CheckTakenFrame(); };
         mb.OnMBSlaveReceivedCommand = [this](uint8_t, bool, uint16_t) {
             CheckTakenFrame();
             mb.WriteWordToTX(7);
         };
         mb.OnMBReceivedAByte = [](uint16_t n) {
-            FUZZ_CHECK(n <= early::TMB::kBufferSize, "more bytes than the buffer holds");
+            FUZZ_CHECK(n <= early::TEarlyMB::kBufferSize, "more bytes than the buffer holds");
         };
         mb.OnMBReceivedAString = [](const QString& s) {
-            FUZZ_CHECK(s.size() <= early::TMB::kBufferSize, "a string longer than the buffer");
+            FUZZ_CHECK(s.size() <= early::TEarlyMB::kBufferSize, "a string longer than the buffer");
         };
     }
 
-    bool Framed() const { return mode != early::modeByte && mode != early::modeString; }
+    bool Framed() const { return mode != early::TEarlyMBMode::modeByte && mode != early::TEarlyMBMode::modeString; }
 
     void CheckTakenFrame()
     {
         const int length = mb.MBReceivedDataNumber() + 5;
-        FUZZ_CHECK(length <= early::TMB::kBufferSize, "a taken frame longer than the buffer");
-        FUZZ_CHECK(CrcGood(early::TMBTestAccess::RxFrame(mb), length), "a frame taken with a wrong CRC");
+        FUZZ_CHECK(length <= early::TEarlyMB::kBufferSize, "a taken frame longer than the buffer");
+        FUZZ_CHECK(CrcGood(early::TEarlyMBTestAccess::RxFrame(mb), length), "a frame taken with a wrong CRC");
     }
 
     void CheckReadBack()
     {
-        const uint8_t* frame = early::TMBTestAccess::RxFrame(mb) + 2;
+        const uint8_t* frame = early::TEarlyMBTestAccess::RxFrame(mb) + 2;
         mb.SetMBMBRXDataBufferIndex(1);
         for (int p = 1; p <= mb.MBReceivedDataNumber(); ++p)
             FUZZ_CHECK(mb.ReadByteFromRX() == frame[p], "the receive block does not read back");
@@ -154,11 +154,11 @@ struct Earlier {
     void Run(const uint8_t* data, size_t size, uint8_t split)
     {
         // The earlier setter keeps a read position within its block.
-        const uint16_t sentinel = early::TMB::kMaxDataPosition;
+        const uint16_t sentinel = early::TEarlyMB::kMaxDataPosition;
         mb.SetMBMBRXDataBufferIndex(sentinel);
         FeedInChunks(data, size, split, [&](const QByteArray& chunk) {
-            early::TMBTestAccess::Feed(mb, chunk);
-            FUZZ_CHECK(mb.MBNumberOfReceivedBytes() <= early::TMB::kBufferSize, "the raw buffer overflows");
+            early::TEarlyMBTestAccess::Feed(mb, chunk);
+            FUZZ_CHECK(mb.MBNumberOfReceivedBytes() <= early::TEarlyMB::kBufferSize, "the raw buffer overflows");
             if (Framed() && mb.MBMBRXDataBufferIndex() != sentinel) {
                 CheckTakenFrame();
                 CheckReadBack();
@@ -166,17 +166,17 @@ struct Earlier {
             }
         });
         if (!Framed())
-            FUZZ_CHECK(mb.MBReceivedDataNumber() <= early::TMB::kBufferSize, "more raw bytes than the buffer holds");
+            FUZZ_CHECK(mb.MBReceivedDataNumber() <= early::TEarlyMB::kBufferSize, "more raw bytes than the buffer holds");
     }
 
-    early::TMBMode mode;
-    early::TMB mb;
+    early::TEarlyMBMode mode;
+    early::TEarlyMB mb;
 };
 
 constexpr std::array<TMBMode, 7> kCurrentModes = {modeMaster,     modeSlave, modeASCIIMaster, modeASCIISlave,
                                                    modeDiagnostic, modeByte,  modeString};
-constexpr std::array<early::TMBMode, 5> kEarlierModes = {early::modeMaster, early::modeSlave, early::modeDiagnostic,
-                                                         early::modeByte, early::modeString};
+constexpr std::array<early::TEarlyMBMode, 5> kEarlierModes = {early::TEarlyMBMode::modeMaster, early::TEarlyMBMode::modeSlave, early::TEarlyMBMode::modeDiagnostic,
+                                                         early::TEarlyMBMode::modeByte, early::TEarlyMBMode::modeString};
 
 } // namespace
 

@@ -147,7 +147,6 @@ private:
     QString FLastError;
 };
 
-
 // ---- The open port ---------------------------------------------------------------
 
 TMBComm::~TMBComm() { Close(); }

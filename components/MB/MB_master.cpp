@@ -1,5 +1,5 @@
-// TMB: binary and ASCII master. Requests, the answer time-out with its
-// retries, and the answers.
+// TMB: what the binary and ASCII master show beside the engine's master
+// (MBEngine.h), and the ASCII master's request and answers.
 #include "MB.h"
 
 #include "Label.h"
@@ -7,13 +7,8 @@
 
 // ---- Requests ---------------------------------------------------------------------
 
-// Also the diagnostic listener's frame.
-void TMB::SendBinaryRequest()
-{
-    FTxIDLabel->SetCaption(IDLabelText(FMBMasterIDToSlave));
-    SendBinaryFrame(uint8_t(FMBMasterAddressToSlave + (FMBMasterQueryMode ? 64 : 0)), FMBMasterIDToSlave,
-                    FMBMasterCommandToSlave);
-}
+// The binary request (and the diagnostic listener's frame) shows its ID.
+void TMB::ShowRequestID(uint8_t id) { FTxIDLabel->SetCaption(IDLabelText(id)); }
 
 void TMB::SendASCIIRequest()
 {
@@ -23,103 +18,20 @@ void TMB::SendASCIIRequest()
         FInASCIIFrame = false;
 }
 
-// ---- Sending time -----------------------------------------------------------
+// ---- Transactions (the engine's StartMasterTransfer) -------------------------
 
-void TMB::CalcTimeOfSending() { FMBCalculatedTimeOfSending = TimeOfSending(FMBDataNumberToSend, FBaudRate); }
-
-// ---- Transactions -----------------------------------------------------------
-
-void TMB::StartMasterTransfer()
+void TMB::RequestSent()
 {
-    if (!SendFirstFrame())
-        return;
-    SetMBStatusNow(stnSending);
-    ++FMBNumberOfTxFrames;
-    ShowFrameCounters();
-    FMBMasterTryNumber = 1;
-    ShowTryNumber(1);
     if (Rules().showsRequests)
         ShowRequestHistory(FMBMasterAddressToSlave, FMBMasterCommandToSlave);
-    if (FMBMasterAddressToSlave == 0) {
-        // Broadcast: no answer is awaited.
-        SetMBBusy(false);
-        SetMBStatusNow(stnReady);
-        SetMBStatus(stOK, 0);
-        FRxIDLabel->SetCaption(QStringLiteral("---"));
-        EndStartedTransfer();
-        return;
-    }
-    SetMBStatusNow(stnWaitingForAnswer);
-    CalcTimeOfSending();
-    StartAnswerTimer();
-    // The raw receive buffer is emptied after the request has gone out.
-    ClearRXRaw();
 }
 
-void TMB::MasterAnswerTimerTick()
-{
-    if (FMBMasterTryNumber < FMBMasterMaxTryNumber) {
-        RepeatRequest();
-        if (FMBStatusNow != stnPortError) {
-            SetMBStatusNow(stnSending);
-            SetMBStatusNow(stnWaitingForAnswer);
-        }
-        return;
-    }
-    SetMBStatusNow(stnTimeOut);
-    SetMBBusy(false);
-    SetMBStatus(stTimeOut, 0);
-    FRxIDLabel->SetCaption(QStringLiteral("---"));
-    FireMasterEndOfEvent();
-}
-
-void TMB::RepeatRequest()
-{
-    FAnswerTimer->SetEnabled(false);
-    ++FMBMasterTryNumber;
-    ShowTryNumber(FMBMasterTryNumber);
-    SendFrame();
-    if (FMBStatusNow == stnPortError)
-        return; // the try ends here, without an event
-    SetMBStatusNow(stnSending);
-    StartAnswerTimer();
-}
-
-void TMB::StartAnswerTimer()
-{
-    FAnswerTimer->SetInterval(uint32_t(FMBCalculatedTimeOfSending) + uint32_t(FMBMasterTimeOut));
-    FAnswerTimer->SetEnabled(true);
-}
+// A broadcast, or a time-out: no answer's ID to show.
+void TMB::NoAnswerShown() { FRxIDLabel->SetCaption(QStringLiteral("---")); }
 
 // ---- Answers ----------------------------------------------------------------
 
-// An answer (bit 0x80) of the addressed slave (the low nibble).
-bool TMB::MasterFirstByteAccepted(uint8_t v) const
-{
-    return (v & 0x80) != 0 && (v & 15) == FMBMasterAddressToSlave;
-}
-
 bool TMB::ASCIIMasterFirstByteAccepted(uint8_t v) const { return v == FMBMasterAddressToSlave; }
-
-void TMB::MasterAcceptedBinaryFrame()
-{
-    RxLampOn();
-    FAnswerTimer->SetEnabled(false);
-    AcceptBinaryFrame();
-    // The answer's ID and command are not compared with the request.
-    const uint8_t code = FRxFrame[2];
-    if (code > 128) {
-        SetMBStatus(stSlaveError, code);
-        SetMBStatusNow(stnReady);
-    } else {
-        ++FMBNumberOfRxFrames;
-        CountFrameForSpeed();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    SetMBBusy(false);
-    FireMasterEndOfEvent();
-}
 
 void TMB::MasterAcceptedASCIIFrame()
 {

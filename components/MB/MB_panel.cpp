@@ -1,6 +1,7 @@
 // TMB: the child controls of the panel, lamps, counters, speed statistics,
 // speed graph, request history and the bit-rate display.
 #include "MB.h"
+#include "MBPanelParts.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -181,15 +182,9 @@ void TMB::SecondTimerTick()
 void TMB::FirstTickInit()
 {
     FFirstTick = false;
-    FBaudCombo->Clear();
-    for (int b = baud000075; b <= baud921600; ++b)
-        FBaudCombo->AddItem(MBBaudText(TMBBaud(b)));
+    mbpanel::FillBaudBox(FBaudCombo);
     SetMBBaud(GetMBBaud());
-    if (FMBRefreshListOnStartup)
-        RefreshPortList();
-    else
-        FRefreshButton->SetFontBold(true);
-    FRefreshButton->SetEnabled(true);
+    mbpanel::StartPortList(FRefreshButton, FMBRefreshListOnStartup, [this] { RefreshPortList(); });
     UpdateControlVisibility();
     ClearRequestHistory();
     ClearGraphImage(FGraphBuffer);
@@ -257,8 +252,6 @@ void TMB::ClearRxFrameCounter()
     FMBNumberOfRxFrames = 0;
     ShowFrameCounters();
 }
-
-void TMB::ClearRXRaw() { FRawBuffer.Clear(); }
 
 QString TMB::IDLabelText(uint8_t v) { return QString::number(v).rightJustified(3, QLatin1Char('0')); }
 

@@ -1,6 +1,6 @@
-// TMB: the serial side. Port list, opening and closing from the Open/Close
-// button, and the writes of every mode; the probe, the port thread and the
-// hand-over of its events are shared (MBComm.h).
+// TMB: the port list and what the panel shows on opening and closing; the
+// sequence of opening and closing is the engine's (MBEngine.h), the probe,
+// the port thread and the hand-over of its events are shared (MBComm.h).
 #include "MB.h"
 
 #include <QApplication>
@@ -53,7 +53,9 @@ void TMB::PortListClick()
         FMBLastUsedPort = FPortList->Item(FPortList->ItemIndex());
 }
 
-// ---- Opening and closing ------------------------------------------------------
+// ---- Opening and closing (the engine's OpenButtonClicked) -----------------------
+
+void TMB::OpenButtonClick() { OpenButtonClicked(FOpenButton->Down()); }
 
 void TMB::ShowPortOpened()
 {
@@ -63,14 +65,17 @@ void TMB::ShowPortOpened()
     if (FPortList->ItemIndex() >= 0)
         FPort = FPortList->Item(FPortList->ItemIndex());
     FPortNameLabel->SetCaption(FPort);
-    const TModeRules& rules = Rules();
-    SetMBStatusNow(rules.idleState);
-    SetMBBusy(rules.busyWhileOpen);
-    if (rules.portOpened)
-        (this->*rules.portOpened)(); // the slaves' receiver, the ASCII slave's time-out
-    FMBPortOpen = true;
+    EnterOpenState();
     UpdateControlVisibility();
     SetMBStatus(stOK, 0);
+    FOpenButton->SetCaption(QStringLiteral("Close"));
+}
+
+// The slaves' receiver, the ASCII slave's time-out.
+void TMB::PortOpenedForMode()
+{
+    if (const auto opened = Rules().portOpened)
+        (this->*opened)();
 }
 
 void TMB::ShowPortClosed()
@@ -78,52 +83,28 @@ void TMB::ShowPortClosed()
     const bool wasBusy = FMBBusy;
     FRefreshButton->SetEnabled(true);
     FPortList->SetEnabled(true);
-    FAnswerTimer->SetEnabled(false);
-    FStart.Drop();
-    FMBPortOpen = false;
-    ResetIndicators();
-    SetMBBusy(true);
-    SetMBStatusNow(stnPortError);
-    SetMBStatus(stClosedPort, 0);
-    ShowSpeed();
-    UpdateControlVisibility();
-    if (Rules().endsTransactionOnClose && wasBusy)
-        FStart.RaiseEndOfClose([this] { FireMasterEndOfEvent(); });
+    EnterClosedState(wasBusy);
     PushRequestHistory();
     FLastAddress = FMBMasterAddressToSlave;
     FLastCommand = FMBMasterCommandToSlave;
     FRequestRepeat = 0;
     FRequestLabel->SetCaption(QString());
+    FOpenButton->SetCaption(QStringLiteral("Open"));
 }
 
-void TMB::OpenButtonClick()
+void TMB::LinkClosedShown()
 {
-    const bool wasOpen = FMBPortOpen;
-    if (FOpenButton->Down()) {
-        ShowPortOpened();
-        FOpenButton->SetCaption(QStringLiteral("Close"));
-        try {
-            OpenComm();
-            FMBThereWasOpenEvent = true;
-            RestartSpeedTimer();
-        } catch (...) {
-            // The reason is not shown: the red frame and the refreshed list tell it.
-            FOpenButton->SetDown(false);
-            ShowPortClosed();
-            CloseComm();
-            FPortShape->SetBrushColor(clRed);
-            FOpenButton->SetCaption(QStringLiteral("Open"));
-            RefreshPortList();
-            return;
-        }
-    } else {
-        ShowPortClosed();
-        FOpenButton->SetCaption(QStringLiteral("Open"));
-        CloseComm();
-    }
-    SetTryDisplayVisible(FTryDisplayVisible); // the try label follows the port
-    if (FMBPortOpen != wasOpen && OnMBPortOpenedOrClosed)
-        OnMBPortOpenedOrClosed(FMBPortOpen);
+    ShowSpeed();
+    UpdateControlVisibility();
+}
+
+void TMB::ShowPortOpenFailed()
+{
+    FOpenButton->SetDown(false);
+    ShowPortClosed();
+    CloseComm();
+    FPortShape->SetBrushColor(clRed);
+    RefreshPortList();
 }
 
 void TMB::MBClosePort()
@@ -137,13 +118,4 @@ void TMB::MBClosePort()
 // Port is taken from the list entry chosen when Open is pressed; with no
 // entry chosen there is nothing to open (not even the port used before,
 // which Port still names).
-void TMB::OpenComm()
-{
-    FComm.Open(FPortList->ItemIndex() >= 0 ? FPort : QString(), FBaudRate, FByteSize, FParity, FStopBits);
-}
-
-void TMB::CloseComm() { FComm.Close(); }
-
-// ---- Data -------------------------------------------------------------------------
-
-void TMB::WriteCommString(QByteArrayView s) { FComm.Write(s); }
+void TMB::OpenComm() { OpenPort(FPortList->ItemIndex() >= 0); }

@@ -8,12 +8,12 @@
 
 QString TMB::GetVersionText()
 {
-    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), kVersionYear) + QStringLiteral(".") +
-           FormatFloat(QStringLiteral("00"), kVersionMonth) + QStringLiteral(".") +
-           FormatFloat(QStringLiteral("00"), kVersionDay) + QStringLiteral(".");
+    return QStringLiteral("v") + FormatFloat(QStringLiteral("0000"), TMBTraits::kYear) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), TMBTraits::kMonth) + QStringLiteral(".") +
+           FormatFloat(QStringLiteral("00"), TMBTraits::kDay) + QStringLiteral(".");
 }
 
-TMB::TMB(QWidget* owner) : TGroupBox(owner)
+TMB::TMB(QWidget* owner) : TGroupBox(owner), TMBEngine(this)
 {
     setGeometry(0, 0, 157, 145);
     setMinimumSize(157, 145);
@@ -21,7 +21,6 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner)
     setTitle(QStringLiteral("ASCII Master ") + GetVersionText());
 
     CreateControls();
-    FComm.OnDataAvailable = [this](const QByteArray& chunk) { ProcessReceivedData(chunk); };
 
     FTxLampTimer = new TTimer(this);
     FTxLampTimer->SetEnabled(false);
@@ -147,12 +146,6 @@ void TMB::SetMBMasterAddressToSlave(uint8_t v)
     FMBMasterAddressToSlave = v;
 }
 
-void TMB::SetMBMBTXDataBufferIndex(uint16_t v) { FMBMBTXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TMB::SetMBMBRXDataBufferIndex(uint16_t v) { FMBMBRXDataBufferIndex = TBlock::ClampPosition(v); }
-
-void TMB::SetMBDataNumberToSend(uint16_t v) { FMBDataNumberToSend = TBlock::ClampCount(v); }
-
 void TMB::SetMBMasterMaxTryNumber(uint8_t v)
 {
     if (v > 5)
@@ -161,8 +154,6 @@ void TMB::SetMBMasterMaxTryNumber(uint8_t v)
         v = 1;
     FMBMasterMaxTryNumber = v;
 }
-
-TMBBaud TMB::GetMBBaud() const { return MBBaudOfBitRate(FBaudRate); }
 
 void TMB::SetMBBaud(TMBBaud v)
 {

@@ -1,36 +1,7 @@
-// TMB: byte and string channel. The transmit block goes out as plain bytes;
-// incoming bytes are handed over per chunk (byte mode) or collected up to
-// stop bytes and handed over as a string (string mode).
+// TMB: string channel. The transmit block goes out as plain bytes; incoming
+// bytes are collected up to stop bytes and handed over as a string. The byte
+// mode is the engine's (MBEngine.h).
 #include "MB.h"
-
-// ---- Byte mode --------------------------------------------------------------------------
-
-void TMB::StartByteSend() { SendAndEndAtOnce(FMBDataNumberToSend); }
-
-// Each byte is counted, stored and made readable; the owner's event comes
-// once per chunk, after which the raw buffer is emptied. Without a handler
-// the buffer fills up to its size and later bytes are dropped (still
-// counted).
-int TMB::ReceiveBytes(const QByteArray& chunk, int from)
-{
-    FMBNumberOfRxFrames += uint32_t(chunk.size() - from);
-    ShowFrameCounters();
-    for (int i = from; i < chunk.size(); ++i) {
-        if (ReceptionEnded())
-            return int(chunk.size());
-        StoreRXByte(uint8_t(chunk[i]));
-        RxLampOn();
-        AcceptRawData();
-        CountFrameForSpeed();
-        SetMBStatus(stOK, 0);
-        SetMBStatusNow(stnReady);
-    }
-    if (OnMBReceivedAByte) {
-        OnMBReceivedAByte(FMBReceivedDataNumber);
-        ClearRXRaw();
-    }
-    return int(chunk.size());
-}
 
 // ---- String mode ------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
-// TMB: what every mode shares for reporting (the result of the last
-// transaction or send with its text and colour, the live link state, the
-// busy flag, the end event), the start of every send and the two timers
-// whose ticks each mode answers in its own way.
+// TMB: the texts and colours of the results and how the panel shows them,
+// the delayed start, and the two timers whose ticks each mode answers in its
+// own way. The rest of the reporting and of the start of a send is the
+// engine's (MBEngine.h).
 #include "MB.h"
 
 #include "Label.h"
@@ -40,35 +40,10 @@ TColor TMB::StatusColor(TMBStatus status)
     }
 }
 
-void TMB::SetMBStatus(TMBStatus status, int32_t code)
+void TMB::ShowMBStatus()
 {
-    FMBStatus = status;
-    FMBStatusString = StatusText(status, code);
     FStatusLabel->SetCaption(QStringLiteral("Last status: ") + FMBStatusString);
-    FStatusLabel->SetColor(StatusColor(status));
-}
-
-void TMB::SetMBStatusNow(TMBStatusNow state)
-{
-    const bool changed = state != FMBStatusNow;
-    FMBStatusNow = state;
-    FMBStatusNowString = StatusNowText(state);
-    if (changed && OnMBStatusNowChanged)
-        OnMBStatusNowChanged(FMBStatusNow, FMBStatusNowString);
-}
-
-void TMB::SetMBBusy(bool value)
-{
-    const bool changed = value != FMBBusy;
-    FMBBusy = value;
-    if (changed && OnMBBusyChanged)
-        OnMBBusyChanged(value);
-}
-
-void TMB::FireMasterEndOfEvent()
-{
-    if (OnMBMasterEndOfEvent)
-        OnMBMasterEndOfEvent(FMBStatus, FMBStatusString);
+    FStatusLabel->SetColor(StatusColor(FMBStatus));
 }
 
 void TMB::SetTryDisplayVisible(bool value)
@@ -91,53 +66,6 @@ void TMB::MBSendRequest(uint16_t delayMs)
     } else {
         StartTransfer();
     }
-}
-
-void TMB::StartTransfer()
-{
-    // Inside the end event of a start it runs once that start has returned;
-    // otherwise it replaces a start asked for earlier.
-    if (!FStart.StartNow())
-        return;
-    FAnswerTimer->SetEnabled(false);
-    SetMBBusy(true);
-    if (const auto start = Rules().start)
-        (this->*start)();
-}
-
-void TMB::EndStartedTransfer()
-{
-    FStart.RaiseEnd([this] { FireMasterEndOfEvent(); },
-                    [this] {
-                        return TMBDeferredStart::Wait(FMBDataNumberToSend, FBaudRate, FMBStatus == stClosedPort,
-                                                      FMBMasterTimeOut);
-                    });
-}
-
-bool TMB::SendFirstFrame()
-{
-    SendFrame();
-    if (FMBStatusNow != stnPortError)
-        return true;
-    SetMBBusy(true);
-    SetMBStatus(stClosedPort, 0);
-    EndStartedTransfer();
-    return false;
-}
-
-void TMB::SendAndEndAtOnce(uint32_t frames)
-{
-    if (!SendFirstFrame())
-        return;
-    SetMBStatusNow(stnSending);
-    FMBNumberOfTxFrames += frames;
-    ShowFrameCounters();
-    FMBMasterTryNumber = 1;
-    ShowTryNumber(1);
-    SetMBBusy(false);
-    SetMBStatusNow(stnReady);
-    SetMBStatus(stOK, 0);
-    EndStartedTransfer();
 }
 
 // ---- Timers -----------------------------------------------------------------------

@@ -20,8 +20,6 @@
 #include <QString>
 #include <cstdint>
 
-enum TMBGMode : uint8_t { modeSigned = 0, modeUnsigned = 1, modeFromTo = 2 };
-
 class TMBarGraph : public TMBarGraphBase {
     Q_OBJECT
 public:

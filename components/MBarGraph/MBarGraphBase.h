@@ -28,6 +28,10 @@ class TShape;
 
 enum TMBGOrientation : uint8_t { orientationHorizontal = 0, orientationVertical = 1 };
 enum TMBGTextPosition : uint8_t { tpInside = 0, tpOutside = 1, tpAuto = 2, tpFix = 3, tpCentre = 4 };
+// The bar's scale. Every version has the first two; the from-to band is the
+// current version's (an earlier bar graph draws it as it draws any mode it
+// does not know).
+enum TMBGMode : uint8_t { modeSigned = 0, modeUnsigned = 1, modeFromTo = 2 };
 
 class TMBarGraphBase : public TPanel {
     Q_OBJECT

@@ -57,11 +57,11 @@ Drawn DrawUnsigned(double v)
 
 TEST_F(EarlyBarGraph, NewControlIsTheSharedPanelWithThePercentProperties)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     const Parts p = PartsOf(bar);
     EXPECT_EQ(bar.objectName(), "MBarGraph");
     EXPECT_EQ(bar.geometry(), QRect(0, 0, 105, 17));
-    EXPECT_EQ(bar.MBGMode(), early::modeUnsigned);
+    EXPECT_EQ(bar.MBGMode(), modeUnsigned);
     EXPECT_TRUE(bar.MBGShowText());
     EXPECT_EQ(bar.MBGDecimals(), 0);
     EXPECT_EQ(bar.MBGValue(), 0.5);
@@ -103,14 +103,14 @@ TEST_F(EarlyBarGraph, PercentTextOfTheRawValue)
         {-kMax, 4, "-INF%"},
     };
     for (const Case& c : cases) {
-        early::TMBarGraph bar;
+        early::TEarlyMBarGraph bar;
         bar.SetMBGDecimals(c.decimals);
         bar.SetMBGValue(c.v);
         EXPECT_EQ(PartsOf(bar).label->Caption(), c.text) << c.v << " with " << int(c.decimals);
     }
 
     // A huge value prints all its integer digits.
-    early::TMBarGraph huge;
+    early::TEarlyMBarGraph huge;
     huge.SetMBGValue(1e30);
     const QString text = PartsOf(huge).label->Caption();
     EXPECT_EQ(text.size(), 34);
@@ -119,14 +119,14 @@ TEST_F(EarlyBarGraph, PercentTextOfTheRawValue)
 
     // The pattern's point is the user's decimal separator.
     SetDecimalSeparator(u',');
-    early::TMBarGraph comma;
+    early::TEarlyMBarGraph comma;
     comma.SetMBGDecimals(1);
     EXPECT_EQ(PartsOf(comma).label->Caption(), "50,0%");
 }
 
 TEST_F(EarlyBarGraph, DecimalsAboveFourBecomeFour)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     for (const auto& [given, kept] : {std::pair<int, int>{0, 0}, {3, 3}, {4, 4}, {5, 4}, {7, 4}, {255, 4}}) {
         bar.SetMBGDecimals(static_cast<uint8_t>(given));
         EXPECT_EQ(bar.MBGDecimals(), kept) << given;
@@ -158,7 +158,7 @@ TEST_F(EarlyBarGraph, UnsignedBarBesideTheCurrentVersion)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DrawUnsigned<TMBarGraph>(c.v), c.current) << c.v;
-        EXPECT_EQ(DrawUnsigned<early::TMBarGraph>(c.v), c.earlier) << c.v;
+        EXPECT_EQ(DrawUnsigned<early::TEarlyMBarGraph>(c.v), c.earlier) << c.v;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(EarlyBarGraph, UnsignedBarBesideTheCurrentVersion)
 // bar's last geometry.
 TEST_F(EarlyBarGraph, NegativeValueTextStandsAgainstTheHiddenBar)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     const Parts p = PartsOf(bar);
     bar.SetMBGTextPosition(tpOutside);
     bar.SetMBGValue(0.25);  // 26 wide
@@ -188,7 +188,7 @@ TEST_F(EarlyBarGraph, FirstAssignmentOfZeroBesideTheCurrentVersion)
     EXPECT_EQ(GeoOf(c.plus), (Geo{1, 1, 0, 15}));
     EXPECT_EQ(c.label->Caption(), "");
 
-    early::TMBarGraph earlier;
+    early::TEarlyMBarGraph earlier;
     const Parts e = PartsOf(earlier);
     earlier.SetMBGValue(0);
     EXPECT_FALSE(e.plus->Visible());
@@ -224,7 +224,7 @@ TEST_F(EarlyBarGraph, AutoTextPositionBesideTheCurrentVersion)
     ASSERT_TRUE(font) << "no font size gives a 30-pixel text";
 
     TMBarGraph current;
-    early::TMBarGraph earlier;
+    early::TEarlyMBarGraph earlier;
     for (TMBarGraphBase* bar : {static_cast<TMBarGraphBase*>(&current), static_cast<TMBarGraphBase*>(&earlier)}) {
         bar->SetBounds(0, 0, 102, 17);
         bar->SetFont(*font);
@@ -265,7 +265,7 @@ TEST_F(EarlyBarGraph, TextPlacementGaps)
         int currentLeft;  // tw is the width of "50%"
         int earlierLeft;
     };
-    early::TMBarGraph probe;
+    early::TEarlyMBarGraph probe;
     const int tw = PartsOf(probe).label->TextWidth("50%");
     const int th = PartsOf(probe).label->TextHeight("50%");
     const int centred = 52 + 1 - static_cast<int>(std::nearbyint(tw / 2.0));  // Round(103 / 2) = 52
@@ -277,7 +277,7 @@ TEST_F(EarlyBarGraph, TextPlacementGaps)
     };
     for (const Case& k : cases) {
         TMBarGraph current;
-        early::TMBarGraph earlier;
+        early::TEarlyMBarGraph earlier;
         for (TMBarGraphBase* bar : {static_cast<TMBarGraphBase*>(&current), static_cast<TMBarGraphBase*>(&earlier)}) {
             bar->SetMBGTextLeft(7);
             bar->SetMBGTextTop(-3);
@@ -299,7 +299,7 @@ TEST_F(EarlyBarGraph, TextPlacementGaps)
 TEST_F(EarlyBarGraph, TextIsRebuiltOnEveryRedraw)
 {
     TMBarGraph current;
-    early::TMBarGraph earlier;
+    early::TEarlyMBarGraph earlier;
     for (TMBarGraphBase* bar : {static_cast<TMBarGraphBase*>(&current), static_cast<TMBarGraphBase*>(&earlier)}) {
         bar->SetMBGTextPosition(tpOutside);
         bar->SetMBGInverseText(true);
@@ -335,17 +335,17 @@ TEST_F(EarlyBarGraph, TextIsRebuiltOnEveryRedraw)
 TEST_F(EarlyBarGraph, ShowTextFalseHidesTheLabelWhateverTheMode)
 {
     struct Case {
-        early::TMBGMode mode;
+        TMBGMode mode;
         TMBGOrientation orientation;
     };
     const Case cases[] = {
-        {early::modeUnsigned, orientationHorizontal},
-        {early::modeUnsigned, orientationVertical},
-        {early::modeSigned, orientationHorizontal},
-        {early::modeSigned, orientationVertical},
+        {modeUnsigned, orientationHorizontal},
+        {modeUnsigned, orientationVertical},
+        {modeSigned, orientationHorizontal},
+        {modeSigned, orientationVertical},
     };
     for (const Case& k : cases) {
-        early::TMBarGraph bar;
+        early::TEarlyMBarGraph bar;
         const Parts p = PartsOf(bar);
         bar.SetMBGValue(0.3);
         ASSERT_EQ(p.label->Caption(), "30%");
@@ -364,7 +364,7 @@ TEST_F(EarlyBarGraph, ShowTextFalseHidesTheLabelWhateverTheMode)
 
         bar.SetMBGShowText(true);
         EXPECT_TRUE(p.label->Visible());
-        const bool textStep = k.mode == early::modeUnsigned && k.orientation == orientationHorizontal;
+        const bool textStep = k.mode == modeUnsigned && k.orientation == orientationHorizontal;
         EXPECT_EQ(p.label->Caption(), textStep ? "60.00%" : "30%");
     }
 
@@ -379,9 +379,9 @@ TEST_F(EarlyBarGraph, ShowTextFalseHidesTheLabelWhateverTheMode)
 // limited value equals the last drawn one lays out no bar.
 TEST_F(EarlyBarGraph, UnchangedValueLaysOutNoBar)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     const Parts p = PartsOf(bar);
-    bar.SetMBGMode(early::modeSigned);
+    bar.SetMBGMode(modeSigned);
     bar.SetMBGValue(-1);
     ASSERT_EQ(GeoOf(p.minus), (Geo{1, 1, 51, 15}));
     p.minus->SetWidth(10);
@@ -403,13 +403,13 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
 
     TMBarGraph* current = LoadMBarGraph(&form, {.Bounds = QRect(0, 0, 105, 17), .MBGValue = 0.5});
     EXPECT_EQ(PartsOf(*current).label->Caption(), "");
-    early::TMBarGraph* plain = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 20, 105, 17)});
+    early::TEarlyMBarGraph* plain = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 20, 105, 17)});
     EXPECT_EQ(PartsOf(*plain).label->Caption(), "50%");
     EXPECT_TRUE(PartsOf(*plain).label->Visible());
 
     // A stored 0: the orientation has already drawn the bar at 0.5, so the
     // hidden bar keeps that geometry and "0%" stands inside its end.
-    early::TMBarGraph* zero = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 100, 105, 17), .MBGValue = 0});
+    early::TEarlyMBarGraph* zero = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 100, 105, 17), .MBGValue = 0});
     const Parts z = PartsOf(*zero);
     EXPECT_FALSE(z.plus->Visible());
     EXPECT_EQ(GeoOf(z.plus), (Geo{1, 1, 52, 15}));
@@ -417,7 +417,7 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
     EXPECT_EQ(z.label->Left(), 1 + 52 - 5 - z.label->TextWidth("0%"));
 
     // The scale bar: one decimal.
-    early::TMBarGraph* scale = early::LoadMBarGraph(
+    early::TEarlyMBarGraph* scale = early::LoadMBarGraph(
         &form, {.Name = "MBarGraph_Skala", .Bounds = QRect(0, 40, 249, 17), .MBGValue = 0.3, .MBGDecimals = 1});
     const Parts s = PartsOf(*scale);
     EXPECT_EQ(scale->objectName(), "MBarGraph_Skala");
@@ -426,9 +426,9 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
     EXPECT_TRUE(s.plus->Visible());
 
     // An ADC bar: signed, text hidden.
-    early::TMBarGraph* adc = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 60, 249, 17),
+    early::TEarlyMBarGraph* adc = early::LoadMBarGraph(&form, {.Bounds = QRect(0, 60, 249, 17),
                                                           .MBGValue = -1,
-                                                          .MBGMode = early::modeSigned,
+                                                          .MBGMode = modeSigned,
                                                           .MBGShowText = false});
     const Parts a = PartsOf(*adc);
     EXPECT_FALSE(a.label->Visible());
@@ -437,7 +437,7 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
     EXPECT_EQ(GeoOf(a.zero), (Geo{125, 1, 1, 15}));
 
     // Vertical first: no text step, the "0%" stays at the top left.
-    early::TMBarGraph* upright = early::LoadMBarGraph(
+    early::TEarlyMBarGraph* upright = early::LoadMBarGraph(
         &form, {.Bounds = QRect(300, 0, 30, 60), .MBGOrientation = orientationVertical, .MBGValue = 0.5});
     EXPECT_EQ(PartsOf(*upright).label->Caption(), "0%");
     EXPECT_EQ(PartsOf(*upright).label->pos(), QPoint(0, 0));
@@ -460,15 +460,15 @@ TEST_F(EarlyBarGraph, LoadedLikeAFormBesideTheCurrentVersion)
 // lays out nothing and leaves the label alone; a known mode draws again.
 TEST_F(EarlyBarGraph, ModeOutsideTheEnumerationDrawsNothing)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     const Parts p = PartsOf(bar);
     bar.SetMBGValue(0.5);
-    bar.SetMBGMode(static_cast<early::TMBGMode>(2));
+    bar.SetMBGMode(static_cast<TMBGMode>(2));
     bar.SetMBGValue(0.8);
     bar.SetMBGDecimals(1);
     EXPECT_EQ(GeoOf(p.plus), (Geo{1, 1, 52, 15}));
     EXPECT_EQ(p.label->Caption(), "50%");
-    bar.SetMBGMode(early::modeUnsigned);
+    bar.SetMBGMode(modeUnsigned);
     EXPECT_EQ(GeoOf(p.plus), (Geo{1, 1, 82, 15}));  // Round(103 x 0.8)
     EXPECT_EQ(p.label->Caption(), "80.0%");
 }
@@ -478,7 +478,7 @@ TEST_F(EarlyBarGraph, ModeOutsideTheEnumerationDrawsNothing)
 // it shows (the raw value) while it shows one.
 TEST_F(EarlyBarGraph, ReadsAsAMeterWithItsPercentText)
 {
-    early::TMBarGraph bar;
+    early::TEarlyMBarGraph bar;
     bar.SetMBGDecimals(1);
     bar.SetMBGValue(1.234);
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&bar);
@@ -489,7 +489,7 @@ TEST_F(EarlyBarGraph, ReadsAsAMeterWithItsPercentText)
     EXPECT_EQ(i->text(QAccessible::Value), "123.4%");
     bar.SetMBGShowText(false);
     EXPECT_EQ(i->text(QAccessible::Value), "100%");
-    bar.SetMBGMode(early::modeSigned);
+    bar.SetMBGMode(modeSigned);
     bar.SetMBGValue(-0.25);
     EXPECT_DOUBLE_EQ(i->valueInterface()->minimumValue().toDouble(), -1.0);
     EXPECT_EQ(i->text(QAccessible::Value), "-25%");

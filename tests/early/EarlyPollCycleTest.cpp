@@ -158,7 +158,7 @@ TEST_F(EarlyPollCycle, TheADCReadingsShowInTheSystemBoxWithEachGoodAnswer)
     EXPECT_TRUE(form->PageControl1->isVisible());
 
     sim().ScriptReply(Reply::WithError(129));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->MBStatus() == early::stSlaveGlobalError; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->MBStatus() == early::TEarlyMBStatus::stSlaveGlobalError; }, 10000));
     EXPECT_EQ(form->MB1->MBStatusString(), "Slave Global Error: #129");
     EXPECT_FALSE(form->SystemBox->GroupBox_System->isVisible());
     EXPECT_FALSE(form->PageControl1->isVisible());
@@ -169,9 +169,9 @@ TEST_F(EarlyPollCycle, TheADCReadingsShowInTheSystemBoxWithEachGoodAnswer)
 // Records, after each end event of MB1 has been handled, whether the
 // window's handler had already handed the next request over.
 struct EndEventWatch {
-    explicit EndEventWatch(early::TMB& mb) : mb(mb), inner(mb.OnMBMasterEndOfEvent)
+    explicit EndEventWatch(early::TEarlyMB& mb) : mb(mb), inner(mb.OnMBMasterEndOfEvent)
     {
-        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus status, QString text) {
+        mb.OnMBMasterEndOfEvent = [this](early::TEarlyMBStatus status, QString text) {
             const uint32_t before = this->mb.MBNumberOfTxFrames();
             ++depth;
             maxDepth = std::max(maxDepth, depth);
@@ -182,11 +182,11 @@ struct EndEventWatch {
     }
     ~EndEventWatch() { mb.OnMBMasterEndOfEvent = inner; }
     struct End {
-        early::TMBStatus status;
+        early::TEarlyMBStatus status;
         bool nextSentInside;
     };
-    early::TMB& mb;
-    early::TMasterEvent inner;
+    early::TEarlyMB& mb;
+    early::TEarlyMasterEvent inner;
     std::vector<End> ends;
     int depth = 0;
     int maxDepth = 0;
@@ -205,7 +205,7 @@ TEST_F(EarlyPollCycle, RequestsFollowEachOtherBackToBack)
     EXPECT_EQ(form->MB1->MBCalculatedTimeOfSending(), 19);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ends.size() >= 10; }, 10000));
     for (const auto& e : watch.ends) {
-        EXPECT_EQ(e.status, early::stOK);
+        EXPECT_EQ(e.status, early::TEarlyMBStatus::stOK);
         EXPECT_TRUE(e.nextSentInside);
     }
 
@@ -213,10 +213,10 @@ TEST_F(EarlyPollCycle, RequestsFollowEachOtherBackToBack)
     // time-out ends the exchange and the next request goes out at once.
     sim().SetDefaultReply(Reply::Silent());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->MBMasterTryNumber() >= 2; }, 10000));
-    EXPECT_EQ(early::TMBTestAccess::AnswerTimer(*form->MB1)->Interval(), 1019u);
+    EXPECT_EQ(early::TEarlyMBTestAccess::AnswerTimer(*form->MB1)->Interval(), 1019u);
     const std::size_t silentFrom = watch.ends.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.ends.size() > silentFrom; }, 10000));
-    EXPECT_EQ(watch.ends.back().status, early::stTimeOut);
+    EXPECT_EQ(watch.ends.back().status, early::TEarlyMBStatus::stTimeOut);
     EXPECT_TRUE(watch.ends.back().nextSentInside);
     EXPECT_EQ(watch.maxDepth, 1);
 

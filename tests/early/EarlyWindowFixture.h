@@ -28,7 +28,7 @@
 
 #include <QGroupBox>
 
-class EarlyWindowFixture : public WindowFixtureBase<early::TForm_Main> {
+class EarlyWindowFixture : public WindowFixtureBase<early::TEarlyForm_Main> {
 protected:
     int quitRequests = 0;
 

@@ -124,7 +124,7 @@ TEST_F(EarlyWindow, BarsShowTheirValueAsAPercentTextOrNone)
     };
     for (const auto& b : bars) {
         SCOPED_TRACE(b.name);
-        auto* bar = form->findChild<early::TMBarGraph*>(QString::fromLatin1(b.name));
+        auto* bar = form->findChild<early::TEarlyMBarGraph*>(QString::fromLatin1(b.name));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->MBGShowText(), b.text);
         if (b.text) {

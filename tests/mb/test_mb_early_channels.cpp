@@ -7,11 +7,11 @@
 #include "early_mb_test_access.h"
 
 using namespace mbtest;
-using EarlyAccess = early::TMBTestAccess;
+using EarlyAccess = early::TEarlyMBTestAccess;
 
 TEST(EarlyMBByteMode, EveryChunkReportsAllBytesSinceTheBufferWasEmptied)
 {
-    EarlyLink link(early::modeByte);
+    EarlyLink link(early::TEarlyMBMode::modeByte);
     QList<uint16_t> reported;
     link.mb.OnMBReceivedAByte = [&](uint16_t n) { reported << n; };
     EarlyAccess::Feed(link.mb, QByteArray("abc"));
@@ -33,7 +33,7 @@ TEST(EarlyMBByteMode, EveryChunkReportsAllBytesSinceTheBufferWasEmptied)
 
 TEST(EarlyMBByteMode, AfterTwoThousandFortyEightBytesTheBlockNoLongerChanges)
 {
-    EarlyLink link(early::modeByte);
+    EarlyLink link(early::TEarlyMBMode::modeByte);
     QList<uint16_t> reported;
     link.mb.OnMBReceivedAByte = [&](uint16_t n) { reported << n; };
     QByteArray first(2048, 'x');
@@ -55,14 +55,14 @@ TEST(EarlyMBByteMode, AfterTwoThousandFortyEightBytesTheBlockNoLongerChanges)
     EXPECT_EQ(link.mb.MBMBRXDataBufferIndex(), 2043);
 
     // A string-mode send empties it.
-    link.mb.SetMBMode(early::modeString);
+    link.mb.SetMBMode(early::TEarlyMBMode::modeString);
     link.mb.StartTransfer();
     EXPECT_EQ(link.mb.MBNumberOfReceivedBytes(), 0);
 }
 
 TEST(EarlyMBByteMode, SendCountsItsBytesAndTheSpeedStaysZero)
 {
-    EarlyLink link(early::modeByte);
+    EarlyLink link(early::TEarlyMBMode::modeByte);
     link.mb.ClearTXBuffer();
     link.mb.WriteWordToTX(0x4241);
     link.mb.WriteByteToTX('C');
@@ -75,7 +75,7 @@ TEST(EarlyMBByteMode, SendCountsItsBytesAndTheSpeedStaysZero)
 
 TEST(EarlyMBStringMode, OneStopByteCompletesTheStringAndOnlyASendRearms)
 {
-    EarlyLink link(early::modeString);
+    EarlyLink link(early::TEarlyMBMode::modeString);
     link.mb.SetMBStopByteInStringMode(13);
     QStringList strings;
     link.mb.OnMBReceivedAString = [&](QString s) { strings << s; };
@@ -101,7 +101,7 @@ TEST(EarlyMBStringMode, OneStopByteCompletesTheStringAndOnlyASendRearms)
 
 TEST(EarlyMBStringMode, OverlongStringKeepsItsHead)
 {
-    EarlyLink link(early::modeString);
+    EarlyLink link(early::TEarlyMBMode::modeString);
     link.mb.SetMBStopByteInStringMode(10);
     QStringList strings;
     link.mb.OnMBReceivedAString = [&](QString s) { strings << s; };

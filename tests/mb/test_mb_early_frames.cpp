@@ -33,7 +33,7 @@ void PutByte(MB& mb, uint8_t v)
 
 // Data position 0 of the transmit block (position p is this + p).
 const uint8_t* TxData(TMB& mb) { return TMBTestAccess::TxFrame(mb) + TMBTestAccess::DataOffset(mb); }
-const uint8_t* TxData(early::TMB& mb) { return early::TMBTestAccess::TxFrame(mb) + 2; }
+const uint8_t* TxData(early::TEarlyMB& mb) { return early::TEarlyMBTestAccess::TxFrame(mb) + 2; }
 
 // The same request with data in either component.
 template <class LinkT>
@@ -55,7 +55,7 @@ void PrepareRequest(LinkT& link)
 TEST(EarlyMBSendFrame, BinaryRequestIsTheCurrentComponentsFrame)
 {
     Link current(modeMaster);
-    EarlyLink earlier(early::modeMaster);
+    EarlyLink earlier(early::TEarlyMBMode::modeMaster);
     PrepareRequest(current);
     PrepareRequest(earlier);
     current.mb.MBSendRequest(0);
@@ -69,7 +69,7 @@ TEST(EarlyMBSendFrame, BinaryRequestIsTheCurrentComponentsFrame)
 
 TEST(EarlyMBSendFrame, LargestFrameFillsTheTransmitBuffer)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.ClearTXBuffer();
     for (int i = 0; i < 3000; ++i)
         link.mb.WriteByteToTX(uint8_t(i));
@@ -79,7 +79,7 @@ TEST(EarlyMBSendFrame, LargestFrameFillsTheTransmitBuffer)
     link.mb.StartTransfer();
     const QList<QByteArray> frames = DecodeNibbleWire(link.wire.All());
     ASSERT_EQ(frames.size(), 1);
-    EXPECT_EQ(frames[0].size(), early::TMB::kBufferSize);
+    EXPECT_EQ(frames[0].size(), early::TEarlyMB::kBufferSize);
     EXPECT_TRUE(CrcGood(frames[0]));
     EXPECT_EQ(uint8_t(frames[0][3]), 0);
     EXPECT_EQ(uint8_t(frames[0][2044]), 2041 % 256);
@@ -87,15 +87,15 @@ TEST(EarlyMBSendFrame, LargestFrameFillsTheTransmitBuffer)
 
 TEST(EarlyMBSendFrame, ClosedPortLeavesThePortErrorState)
 {
-    EarlyLink closed(early::modeMaster, /*open=*/false);
+    EarlyLink closed(early::TEarlyMBMode::modeMaster, /*open=*/false);
     closed.mb.StartTransfer();
     EXPECT_TRUE(closed.wire.All().isEmpty());
     EXPECT_EQ(closed.mb.MBStatusNow(), stnPortError);
-    EXPECT_EQ(closed.mb.MBStatus(), early::stPortError);
+    EXPECT_EQ(closed.mb.MBStatus(), early::TEarlyMBStatus::stPortError);
     EXPECT_EQ(closed.mb.MBStatusString(), QStringLiteral("Port Error"));
     EXPECT_TRUE(closed.mb.MBBusy());
     ASSERT_EQ(closed.ends.size(), 1);
-    EXPECT_EQ(closed.ends[0], std::make_pair(early::stPortError, QStringLiteral("Port Error")));
+    EXPECT_EQ(closed.ends[0], std::make_pair(early::TEarlyMBStatus::stPortError, QStringLiteral("Port Error")));
 }
 
 // ---- Data blocks, both versions ----------------------------------------------------
@@ -128,7 +128,7 @@ TEST(MBBothBlocks, WriterBoundsAtTheEndOfTheBlock)
     TMB current;
     current.SetMBMode(modeMaster);
     run(current, 8187);
-    early::TMB earlier;
+    early::TEarlyMB earlier;
     run(earlier, 2043);
 }
 
@@ -157,7 +157,7 @@ TEST(MBBothBlocks, PropertyClamps)
         return int(mb.MBMBRXDataBufferIndex());
     };
     TMB current;
-    early::TMB earlier;
+    early::TEarlyMB earlier;
     for (const Case& c : cases) {
         EXPECT_EQ(set(current, c.property, c.in), c.current) << c.property << " := " << c.in;
         EXPECT_EQ(set(earlier, c.property, c.in), c.earlier) << c.property << " := " << c.in;
@@ -166,7 +166,7 @@ TEST(MBBothBlocks, PropertyClamps)
 
 TEST(EarlyMBTxBlock, ValuesGoLittleEndianAndTheSingleComesFromADouble)
 {
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.ClearTXBuffer();
     mb.WriteWordToTX(0x1234);
     mb.WriteByteToTX(0x56);
@@ -197,7 +197,7 @@ TEST(EarlyMBTxBlock, ValuesGoLittleEndianAndTheSingleComesFromADouble)
 
 TEST(EarlyMBTxBlock, ClearZeroesPositionsOneToTheLast)
 {
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.SetMBMBTXDataBufferIndex(2040);
     mb.WriteIntegerToTX(-1);
     mb.ClearTXBuffer();
@@ -207,19 +207,19 @@ TEST(EarlyMBTxBlock, ClearZeroesPositionsOneToTheLast)
         EXPECT_EQ(TxData(mb)[p], 0) << p;
     // A string ending on the last position leaves the index on its zero.
     mb.SetMBMBTXDataBufferIndex(2041);
-    early::TMBTestAccess::WriteString(mb, "ab");
+    early::TEarlyMBTestAccess::WriteString(mb, "ab");
     EXPECT_EQ(mb.MBMBTXDataBufferIndex(), 2043);
     EXPECT_EQ(TxData(mb)[2043], 0);
 }
 
 TEST(EarlyMBRxBlock, ReadsPastTheReceivedDataGiveZero)
 {
-    early::TMB mb;
-    uint8_t* rx = early::TMBTestAccess::RxFrame(mb);
+    early::TEarlyMB mb;
+    uint8_t* rx = early::TEarlyMBTestAccess::RxFrame(mb);
     rx[2 + 1] = 0x11;
     rx[2 + 2] = 0x34;
     rx[2 + 3] = 0x12;
-    early::TMBTestAccess::SetReceived(mb, 3);
+    early::TEarlyMBTestAccess::SetReceived(mb, 3);
     mb.SetMBMBRXDataBufferIndex(2);
     EXPECT_EQ(mb.ReadWordFromRX(), 0x1234);
     EXPECT_EQ(mb.MBMBRXDataBufferIndex(), 4);
@@ -237,20 +237,20 @@ TEST(EarlyMBRxBlock, ReadsPastTheReceivedDataGiveZero)
 TEST(EarlyMBReceive, ResetSetsTheWaitingStateOfTheMode)
 {
     struct Case {
-        early::TMBMode mode;
+        early::TEarlyMBMode mode;
         TMBStatusNow after;
     } cases[] = {
-        {early::modeMaster, stnWaitingForAnswer},
-        {early::modeSlave, stnWaitingForCommand},
-        {early::modeDiagnostic, stnReceiving}, // unchanged
+        {early::TEarlyMBMode::modeMaster, stnWaitingForAnswer},
+        {early::TEarlyMBMode::modeSlave, stnWaitingForCommand},
+        {early::TEarlyMBMode::modeDiagnostic, stnReceiving}, // unchanged
     };
     for (const Case& c : cases) {
         EarlyLink link(c.mode);
         // A start-marked byte that opens a frame, then an end marker that
         // closes it too short.
-        early::TMBTestAccess::Feed(link.mb, Bytes({0x01, c.mode == early::modeMaster ? 0xC8 : 0xC0}));
+        early::TEarlyMBTestAccess::Feed(link.mb, Bytes({0x01, c.mode == early::TEarlyMBMode::modeMaster ? 0xC8 : 0xC0}));
         EXPECT_EQ(link.mb.MBStatusNow(), stnReceiving) << int(c.mode);
-        early::TMBTestAccess::Feed(link.mb, Bytes({0x00, 0x60}));
+        early::TEarlyMBTestAccess::Feed(link.mb, Bytes({0x00, 0x60}));
         EXPECT_EQ(link.mb.MBStatusNow(), c.after) << int(c.mode);
         EXPECT_EQ(link.mb.MBNumberOfReceivedBytes(), 0);
     }
@@ -258,28 +258,28 @@ TEST(EarlyMBReceive, ResetSetsTheWaitingStateOfTheMode)
 
 TEST(EarlyMBReceive, OverlongFrameFillsTheBufferAt2048AndIsDropped)
 {
-    EarlyLink link(early::modeDiagnostic);
+    EarlyLink link(early::TEarlyMBMode::modeDiagnostic);
     QByteArray frame(2100, char(0x11));
     frame[0] = char(0x81);
     QByteArray wire = NibbleWire(WithCrc(frame));
-    early::TMBTestAccess::Feed(link.mb, wire.left(2 * 2048));
+    early::TEarlyMBTestAccess::Feed(link.mb, wire.left(2 * 2048));
     EXPECT_TRUE(link.mb.MBRxBufferFull());
     EXPECT_EQ(link.mb.MBNumberOfReceivedBytes(), 2048);
     int frames = 0;
     link.mb.OnMBDiagnosticReceivedAFrame = [&](uint16_t) { ++frames; };
-    early::TMBTestAccess::Feed(link.mb, wire.mid(2 * 2048));
+    early::TEarlyMBTestAccess::Feed(link.mb, wire.mid(2 * 2048));
     EXPECT_EQ(frames, 0); // the CRC over the first 2048 bytes fails
     EXPECT_FALSE(link.mb.MBRxBufferFull());
 }
 
 TEST(EarlyMBReceive, TrailingBytesDoNotReacceptAnAnswer)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.StartTransfer();
-    early::TMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({7})));
+    early::TEarlyMBTestAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({7})));
     ASSERT_EQ(link.ends.size(), 1);
     // With two zero bytes behind it the old frame's CRC would match again.
-    early::TMBTestAccess::Feed(link.mb, Bytes({0x00, 0x40, 0x00, 0x60}));
+    early::TEarlyMBTestAccess::Feed(link.mb, Bytes({0x00, 0x40, 0x00, 0x60}));
     EXPECT_EQ(link.ends.size(), 1);
     EXPECT_EQ(link.mb.MBReceivedDataNumber(), 1);
 }

@@ -14,7 +14,7 @@
 #include "early_mb_test_access.h"
 
 using namespace mbtest;
-using EarlyAccess = early::TMBTestAccess;
+using EarlyAccess = early::TEarlyMBTestAccess;
 
 TEST(MBBothStatus, TextsAndColours)
 {
@@ -22,41 +22,41 @@ TEST(MBBothStatus, TextsAndColours)
     // current status label or of the earlier status lamp.
     struct Case {
         TMBStatus current;
-        early::TMBStatus earlier;
+        early::TEarlyMBStatus earlier;
         int code;
         const char *currentText, *earlierText;
         TColor currentColour, earlierColour;
     } cases[] = {
-        {stOK, early::stOK, 0, "OK", "OK", clBtnFace, clLime},
-        {stSlaveError, early::stSlaveGlobalError, 129, "Slave Error: #129", "Slave Global Error: #129", 0x7CF9,
+        {stOK, early::TEarlyMBStatus::stOK, 0, "OK", "OK", clBtnFace, clLime},
+        {stSlaveError, early::TEarlyMBStatus::stSlaveGlobalError, 129, "Slave Error: #129", "Slave Global Error: #129", 0x7CF9,
          0x7CF9},
-        {stSlaveError, early::stSlaveGlobalError, 254, "Unknown Command", "Slave Global Error: #254", 0x7CF9, 0x7CF9},
-        {stSlaveError, early::stSlaveGlobalError, 255, "ID Error", "Slave Global Error: #255", 0x7CF9, 0x7CF9},
-        {stTimeOut, early::stTimeOut, 0, "Time Out", "Time Out", clRed, clRed},
-        {stClosedPort, early::stPortError, 0, "Closed Port", "Port Error", clBtnFace, clRed},
+        {stSlaveError, early::TEarlyMBStatus::stSlaveGlobalError, 254, "Unknown Command", "Slave Global Error: #254", 0x7CF9, 0x7CF9},
+        {stSlaveError, early::TEarlyMBStatus::stSlaveGlobalError, 255, "ID Error", "Slave Global Error: #255", 0x7CF9, 0x7CF9},
+        {stTimeOut, early::TEarlyMBStatus::stTimeOut, 0, "Time Out", "Time Out", clRed, clRed},
+        {stClosedPort, early::TEarlyMBStatus::stPortError, 0, "Closed Port", "Port Error", clBtnFace, clRed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(int(c.current), int(c.earlier)); // the same ordinals
         EXPECT_EQ(TMB::StatusText(c.current, c.code), QString::fromLatin1(c.currentText));
         EXPECT_EQ(TMB::StatusColor(c.current), c.currentColour) << c.currentText;
-        EXPECT_EQ(early::TMB::StatusText(c.earlier, c.code), QString::fromLatin1(c.earlierText));
-        EXPECT_EQ(early::TMB::StatusColor(c.earlier), c.earlierColour) << c.earlierText;
+        EXPECT_EQ(early::TEarlyMB::StatusText(c.earlier, c.code), QString::fromLatin1(c.earlierText));
+        EXPECT_EQ(early::TEarlyMB::StatusColor(c.earlier), c.earlierColour) << c.earlierText;
     }
 }
 
 TEST(EarlyMBMaster, SendOnClosedPortReportsPortError)
 {
-    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyLink link(early::TEarlyMBMode::modeMaster, /*open=*/false);
     link.mb.StartTransfer();
     ASSERT_EQ(link.ends.size(), 1);
-    EXPECT_EQ(link.ends[0], std::make_pair(early::stPortError, QStringLiteral("Port Error")));
+    EXPECT_EQ(link.ends[0], std::make_pair(early::TEarlyMBStatus::stPortError, QStringLiteral("Port Error")));
     EXPECT_TRUE(link.mb.MBBusy());
     EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
 }
 
 TEST(EarlyMBMaster, RequestWaitsSendingTimePlusTimeOut)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     EXPECT_FALSE(link.mb.MBBusy());
     link.mb.ClearTXBuffer();
     for (int i = 0; i < 102; ++i)
@@ -77,7 +77,7 @@ TEST(EarlyMBMaster, SilentSlaveGetsEveryTryThenTimeOut)
 {
     for (int maxTries : {1, 5, 8}) {
         SCOPED_TRACE(maxTries);
-        EarlyLink link(early::modeMaster);
+        EarlyLink link(early::TEarlyMBMode::modeMaster);
         link.mb.SetMBMasterMaxTryNumber(uint8_t(maxTries));
         link.mb.StartTransfer();
         const QByteArray firstFrame = link.wire.All();
@@ -91,7 +91,7 @@ TEST(EarlyMBMaster, SilentSlaveGetsEveryTryThenTimeOut)
         EXPECT_EQ(link.mb.TryBar()->Position(), 100);
         EarlyAccess::AnswerTimer(link.mb)->Fire();
         ASSERT_EQ(link.ends.size(), 1);
-        EXPECT_EQ(link.ends[0], std::make_pair(early::stTimeOut, QStringLiteral("Time Out")));
+        EXPECT_EQ(link.ends[0], std::make_pair(early::TEarlyMBStatus::stTimeOut, QStringLiteral("Time Out")));
         EXPECT_EQ(link.mb.MBStatusNow(), stnTimeOut);
         EXPECT_FALSE(link.mb.MBBusy());
         EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clRed);
@@ -103,20 +103,20 @@ TEST(EarlyMBMaster, AnswerCodes)
 {
     struct Case {
         int code;
-        early::TMBStatus status;
+        early::TEarlyMBStatus status;
         const char* text;
         TColor lamp;
         uint32_t rxFrames;
     } cases[] = {
-        {0, early::stOK, "OK", clLime, 1},
-        {128, early::stOK, "OK", clLime, 1},
-        {129, early::stSlaveGlobalError, "Slave Global Error: #129", 0x7CF9, 0},
-        {254, early::stSlaveGlobalError, "Slave Global Error: #254", 0x7CF9, 0},
-        {255, early::stSlaveGlobalError, "Slave Global Error: #255", 0x7CF9, 0},
+        {0, early::TEarlyMBStatus::stOK, "OK", clLime, 1},
+        {128, early::TEarlyMBStatus::stOK, "OK", clLime, 1},
+        {129, early::TEarlyMBStatus::stSlaveGlobalError, "Slave Global Error: #129", 0x7CF9, 0},
+        {254, early::TEarlyMBStatus::stSlaveGlobalError, "Slave Global Error: #254", 0x7CF9, 0},
+        {255, early::TEarlyMBStatus::stSlaveGlobalError, "Slave Global Error: #255", 0x7CF9, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EarlyLink link(early::modeMaster);
+        EarlyLink link(early::TEarlyMBMode::modeMaster);
         link.mb.SetMBMasterAddressToSlave(4);
         link.mb.StartTransfer();
         // Any ID is taken.
@@ -136,11 +136,11 @@ TEST(EarlyMBMaster, AnswerCodes)
 
 TEST(EarlyMBMaster, BroadcastEndsAtOnce)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.SetMBMasterAddressToSlave(0);
     link.mb.StartTransfer();
     ASSERT_EQ(link.ends.size(), 1);
-    EXPECT_EQ(link.ends[0].first, early::stOK);
+    EXPECT_EQ(link.ends[0].first, early::TEarlyMBStatus::stOK);
     EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 1u);
     EXPECT_EQ(link.mb.MBMasterTryNumber(), 1);
     EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
@@ -150,31 +150,31 @@ TEST(EarlyMBMaster, BroadcastEndsAtOnce)
 
 TEST(EarlyMBMaster, AnswersToEarlierTriesAndLateAnswersAreTaken)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.SetMBMasterMaxTryNumber(2);
     link.mb.StartTransfer();
     EarlyAccess::AnswerTimer(link.mb)->Fire(); // second try pending
     EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));
     ASSERT_EQ(link.ends.size(), 1);
-    EXPECT_EQ(link.ends[0].first, early::stOK);
+    EXPECT_EQ(link.ends[0].first, early::TEarlyMBStatus::stOK);
     EXPECT_EQ(link.mb.MBMasterTryNumberMax(), 2);
 
     link.mb.StartTransfer();
     EarlyAccess::AnswerTimer(link.mb)->Fire();
     EarlyAccess::AnswerTimer(link.mb)->Fire();
     ASSERT_EQ(link.ends.size(), 2);
-    EXPECT_EQ(link.ends[1].first, early::stTimeOut);
+    EXPECT_EQ(link.ends[1].first, early::TEarlyMBStatus::stTimeOut);
     EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0, Bytes({42})));
     ASSERT_EQ(link.ends.size(), 3);
-    EXPECT_EQ(link.ends[2].first, early::stOK);
+    EXPECT_EQ(link.ends[2].first, early::TEarlyMBStatus::stOK);
     EXPECT_EQ(link.mb.ReadByteFromRX(), 42);
 }
 
 TEST(EarlyMBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     QStringList order;
-    link.mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString t) {
+    link.mb.OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus s, QString t) {
         order << QStringLiteral("end %1 %2").arg(int(s)).arg(t);
     };
     link.mb.OnMBPortOpenedOrClosed = [&](bool open) { order << QStringLiteral("port %1").arg(open); };
@@ -183,7 +183,7 @@ TEST(EarlyMBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
     EXPECT_EQ(order, (QStringList{QStringLiteral("end 3 Port Error"), QStringLiteral("port 0")}));
     EXPECT_FALSE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
     // Closing in the other modes raises no end event.
-    for (early::TMBMode mode : {early::modeSlave, early::modeDiagnostic, early::modeByte, early::modeString}) {
+    for (early::TEarlyMBMode mode : {early::TEarlyMBMode::modeSlave, early::TEarlyMBMode::modeDiagnostic, early::TEarlyMBMode::modeByte, early::TEarlyMBMode::modeString}) {
         EarlyLink other(mode);
         other.mb.MBClosePort();
         EXPECT_TRUE(other.ends.isEmpty()) << int(mode);
@@ -193,23 +193,23 @@ TEST(EarlyMBMaster, ClosingWhileWaitingEndsTheTransactionFirst)
 
 TEST(EarlyMBOtherModes, SendsEndAtOnceAndTheSlaveSendsNothing)
 {
-    for (early::TMBMode mode : {early::modeDiagnostic, early::modeByte, early::modeString}) {
+    for (early::TEarlyMBMode mode : {early::TEarlyMBMode::modeDiagnostic, early::TEarlyMBMode::modeByte, early::TEarlyMBMode::modeString}) {
         SCOPED_TRACE(int(mode));
         EarlyLink link(mode);
         link.mb.ClearTXBuffer();
         link.mb.WriteWordToTX(0x4241);
         link.mb.StartTransfer();
         ASSERT_EQ(link.ends.size(), 1);
-        EXPECT_EQ(link.ends[0].first, early::stOK);
+        EXPECT_EQ(link.ends[0].first, early::TEarlyMBStatus::stOK);
         EXPECT_FALSE(link.mb.MBBusy());
         EXPECT_EQ(link.mb.MBStatusNow(), stnReady);
-        if (mode == early::modeDiagnostic)
+        if (mode == early::TEarlyMBMode::modeDiagnostic)
             EXPECT_EQ(link.wire.All(), NibbleWire(WithCrc(Bytes({1, 0, 0, 0x41, 0x42}))));
         else
             EXPECT_EQ(link.wire.All(), QByteArray("AB"));
-        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), mode == early::modeByte ? 2u : 1u);
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), mode == early::TEarlyMBMode::modeByte ? 2u : 1u);
     }
-    EarlyLink slave(early::modeSlave);
+    EarlyLink slave(early::TEarlyMBMode::modeSlave);
     slave.mb.StartTransfer();
     EXPECT_TRUE(slave.wire.All().isEmpty());
     EXPECT_TRUE(slave.ends.isEmpty());
@@ -224,9 +224,9 @@ namespace {
 // is open, as the earlier window does (or, `evenClosed`, whatever the port
 // state), and notes how deep its handler nests.
 struct RestartingOwner {
-    explicit RestartingOwner(early::TMB& mb, bool evenClosed = false) : mb(mb)
+    explicit RestartingOwner(early::TEarlyMB& mb, bool evenClosed = false) : mb(mb)
     {
-        mb.OnMBMasterEndOfEvent = [this, evenClosed](early::TMBStatus s, QString) {
+        mb.OnMBMasterEndOfEvent = [this, evenClosed](early::TEarlyMBStatus s, QString) {
             ++depth;
             maxDepth = std::max(maxDepth, depth);
             statuses << s;
@@ -235,20 +235,20 @@ struct RestartingOwner {
             --depth;
         };
     }
-    early::TMB& mb;
+    early::TEarlyMB& mb;
     int depth = 0;
     int maxDepth = 0;
-    QList<early::TMBStatus> statuses;
+    QList<early::TEarlyMBStatus> statuses;
 };
 
 } // namespace
 
 TEST(EarlyMBStart, AnOwnerRestartingFromTheEndEventOfAFailedSendNeitherRecursesNorSpins)
 {
-    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyLink link(early::TEarlyMBMode::modeMaster, /*open=*/false);
     RestartingOwner owner(link.mb, /*evenClosed=*/true);
     link.mb.StartTransfer(); // returns
-    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stPortError}));
+    EXPECT_EQ(owner.statuses, QList<early::TEarlyMBStatus>({early::TEarlyMBStatus::stPortError}));
     // The start it asked for waits the wait of an unanswered request.
     TTimer* restart = EarlyAccess::RestartTimer(link.mb);
     ASSERT_TRUE(restart->Enabled());
@@ -266,7 +266,7 @@ TEST(EarlyMBStart, AnOwnerRestartingFromTheEndEventOfAFailedSendNeitherRecursesN
 // machine.
 TEST(EarlyMBStart, AFailingSendIsTriedAtThePaceOfATimeOut)
 {
-    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyLink link(early::TEarlyMBMode::modeMaster, /*open=*/false);
     link.mb.SetMBMasterTimeOut(20);
     RestartingOwner owner(link.mb, /*evenClosed=*/true);
     QElapsedTimer clock;
@@ -282,9 +282,9 @@ TEST(EarlyMBStart, AFailingSendIsTriedAtThePaceOfATimeOut)
 TEST(EarlyMBStart, BroadcastsAndOtherModesRestartOnceTheFrameHasGoneOut)
 {
     struct Case {
-        early::TMBMode mode;
+        early::TEarlyMBMode mode;
         uint8_t address;
-    } cases[] = {{early::modeMaster, 0}, {early::modeDiagnostic, 1}, {early::modeByte, 1}, {early::modeString, 1}};
+    } cases[] = {{early::TEarlyMBMode::modeMaster, 0}, {early::TEarlyMBMode::modeDiagnostic, 1}, {early::TEarlyMBMode::modeByte, 1}, {early::TEarlyMBMode::modeString, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         EarlyLink link(c.mode);
@@ -300,9 +300,9 @@ TEST(EarlyMBStart, BroadcastsAndOtherModesRestartOnceTheFrameHasGoneOut)
         EXPECT_EQ(restart->Interval(), 20u); // 102 data bytes at 115200 bit/s
         restart->Fire();
         restart->Fire();
-        EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stOK, early::stOK, early::stOK}));
+        EXPECT_EQ(owner.statuses, QList<early::TEarlyMBStatus>({early::TEarlyMBStatus::stOK, early::TEarlyMBStatus::stOK, early::TEarlyMBStatus::stOK}));
         EXPECT_EQ(owner.maxDepth, 1);
-        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), c.mode == early::modeByte ? 306u : 3u);
+        EXPECT_EQ(link.mb.MBNumberOfTxFrames(), c.mode == early::TEarlyMBMode::modeByte ? 306u : 3u);
     }
 }
 
@@ -310,7 +310,7 @@ TEST(EarlyMBStart, BroadcastsAndOtherModesRestartOnceTheFrameHasGoneOut)
 // time-out goes out at once.
 TEST(EarlyMBStart, AStartFromTheEndEventOfAnAnswerOrATimeOutGoesOutAtOnce)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.SetMBMasterMaxTryNumber(1);
     RestartingOwner owner(link.mb);
     link.mb.StartTransfer();
@@ -318,20 +318,20 @@ TEST(EarlyMBStart, AStartFromTheEndEventOfAnAnswerOrATimeOutGoesOutAtOnce)
     EXPECT_EQ(link.FramesSent(), 2);
     EarlyAccess::AnswerTimer(link.mb)->Fire();
     EXPECT_EQ(link.FramesSent(), 3);
-    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stOK, early::stTimeOut}));
+    EXPECT_EQ(owner.statuses, QList<early::TEarlyMBStatus>({early::TEarlyMBStatus::stOK, early::TEarlyMBStatus::stTimeOut}));
     EXPECT_FALSE(EarlyAccess::RestartTimer(link.mb)->Enabled());
     EXPECT_TRUE(EarlyAccess::AnswerTimer(link.mb)->Enabled());
 }
 
 TEST(EarlyMBStart, AStartOrACloseReplacesTheStartAskedFor)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.SetMBMasterAddressToSlave(0); // a broadcast ends inside its start
     RestartingOwner owner(link.mb);
     link.mb.StartTransfer();
     TTimer* restart = EarlyAccess::RestartTimer(link.mb);
     ASSERT_TRUE(restart->Enabled());
-    owner.mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString) { owner.statuses << s; };
+    owner.mb.OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus s, QString) { owner.statuses << s; };
     link.mb.StartTransfer(); // at once, from outside any end event
     EXPECT_FALSE(restart->Enabled());
     EXPECT_EQ(owner.statuses.size(), 2);
@@ -347,12 +347,12 @@ TEST(EarlyMBStart, AStartOrACloseReplacesTheStartAskedFor)
 // inside it is dropped, and nothing is tried on the closed port.
 TEST(EarlyMBStart, AStartAskedForAtTheCloseIsDropped)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     RestartingOwner owner(link.mb, /*evenClosed=*/true);
     link.mb.StartTransfer(); // waiting for an answer
     link.mb.MBClosePort();
     EXPECT_FALSE(link.mb.MBPortOpen());
-    EXPECT_EQ(owner.statuses, QList<early::TMBStatus>({early::stPortError}));
+    EXPECT_EQ(owner.statuses, QList<early::TEarlyMBStatus>({early::TEarlyMBStatus::stPortError}));
     TTimer* restart = EarlyAccess::RestartTimer(link.mb);
     EXPECT_FALSE(restart->Enabled());
     restart->Fire();

@@ -21,7 +21,7 @@
 #include "early_mb_test_access.h"
 
 using namespace mbtest;
-using EarlyAccess = early::TMBTestAccess;
+using EarlyAccess = early::TEarlyMBTestAccess;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(MBBothPanel, TryDisplays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxTries << " tries, " << c.tries.size() << " transfers");
-        EarlyLink earlier(early::modeMaster);
+        EarlyLink earlier(early::TEarlyMBMode::modeMaster);
         earlier.mb.SetMBMasterMaxTryNumber(uint8_t(c.maxTries));
         Link current(modeMaster);
         current.mb.SetMBMasterMaxTryNumber(uint8_t(std::min(c.maxTries, 5)));
@@ -85,7 +85,7 @@ TEST(MBBothPanel, TryDisplays)
 
 TEST(EarlyMBPanel, TryBarsStayInRangeWhenTheTriesAreLowered)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.SetMBMasterMaxTryNumber(8);
     link.mb.StartTransfer();
     for (int k = 1; k < 6; ++k)
@@ -115,7 +115,7 @@ TEST(MBBothPanel, SpeedTexts)
         {1, 200, "1", 0, "1 frames / sec [1-200]"}, // 0.5 % to even
         {3, 200, "3", 2, "3 frames / sec [3-200]"}, // 1.5 % to even
     };
-    early::TMB earlier;
+    early::TEarlyMB earlier;
     TMB current;
     current.SetMBMode(modeMaster);
     for (const Case& c : cases) {
@@ -134,14 +134,14 @@ TEST(MBBothPanel, SpeedTexts)
 TEST(EarlyMBPanel, WhatTheSpeedCountsByMode)
 {
     struct Case {
-        early::TMBMode mode;
+        early::TEarlyMBMode mode;
         uint32_t speed;
     } cases[] = {
-        {early::modeMaster, 2},     // two transfers sent; the answer is not counted
-        {early::modeDiagnostic, 3}, // two frames sent, one received
-        {early::modeByte, 0},       // nothing, whatever goes through
-        {early::modeString, 1},     // the completed string
-        {early::modeSlave, 1},      // the request accepted without an error
+        {early::TEarlyMBMode::modeMaster, 2},     // two transfers sent; the answer is not counted
+        {early::TEarlyMBMode::modeDiagnostic, 3}, // two frames sent, one received
+        {early::TEarlyMBMode::modeByte, 0},       // nothing, whatever goes through
+        {early::TEarlyMBMode::modeString, 1},     // the completed string
+        {early::TEarlyMBMode::modeSlave, 1},      // the request accepted without an error
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -150,14 +150,14 @@ TEST(EarlyMBPanel, WhatTheSpeedCountsByMode)
         EarlyAccess::SecondTimer(link.mb)->Fire(); // the first tick only starts up
         link.mb.StartTransfer();
         link.mb.StartTransfer();
-        EarlyAccess::Feed(link.mb, c.mode == early::modeSlave ? BinaryRequest(1, 0, 0) : BinaryAnswer(1, 0, 0));
+        EarlyAccess::Feed(link.mb, c.mode == early::TEarlyMBMode::modeSlave ? BinaryRequest(1, 0, 0) : BinaryAnswer(1, 0, 0));
         EarlyAccess::Feed(link.mb, Bytes({65, 13}));
         EarlyAccess::SecondTimer(link.mb)->Fire();
         EXPECT_EQ(link.mb.MBSpeed(), c.speed);
         EXPECT_EQ(EarlyAccess::SpeedCounter(link.mb), 0);
     }
     // The speed is taken also while the port is closed.
-    EarlyLink closed(early::modeMaster, /*open=*/false);
+    EarlyLink closed(early::TEarlyMBMode::modeMaster, /*open=*/false);
     EarlyAccess::SecondTimer(closed.mb)->Fire();
     EarlyAccess::SetSpeedCounter(closed.mb, 7);
     EarlyAccess::SecondTimer(closed.mb)->Fire();
@@ -168,7 +168,7 @@ TEST(EarlyMBPanel, WhatTheSpeedCountsByMode)
 TEST(MBBothPanel, LampsLightForTheirTimes)
 {
     Link current(modeMaster);
-    EarlyLink earlier(early::modeMaster);
+    EarlyLink earlier(early::TEarlyMBMode::modeMaster);
     current.mb.MBSendRequest(0);
     earlier.mb.StartTransfer();
     EXPECT_EQ(current.mb.TxLamp()->Color(), 0x7CF9u);
@@ -191,7 +191,7 @@ TEST(MBBothPanel, LampsLightForTheirTimes)
 
 TEST(EarlyMBPanel, APressOnTheStatusLampClearsTheCountersAndKeepsThePortOpen)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     TransferWithTries(link, 3);
     EarlyAccess::SecondTimer(link.mb)->Fire(); // first tick
     EarlyAccess::SetSpeedCounter(link.mb, 4);
@@ -218,13 +218,13 @@ TEST(EarlyMBPanel, APressOnTheStatusLampClearsTheCountersAndKeepsThePortOpen)
     EXPECT_EQ(link.mb.SpeedBar()->Position(), 0);
     EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clBtnFace);
     EXPECT_EQ(link.mb.PortShape()->BrushColor(), clBtnFace);
-    EXPECT_EQ(link.mb.MBStatus(), early::stOK); // the result itself stays
+    EXPECT_EQ(link.mb.MBStatus(), early::TEarlyMBStatus::stOK); // the result itself stays
     EXPECT_EQ(link.mb.StatusLamp()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(EarlyMBPanel, FirstTickWithoutProbing)
 {
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.SetMBRefreshListOnStartup(false);
     // Before the first tick the refresh button, the Open button and the baud
     // combo box are disabled; the list is enabled and empty.
@@ -250,7 +250,7 @@ TEST(EarlyMBPanel, FirstTickWithoutProbing)
 
 TEST(EarlyMBPanel, ControlsThroughOpeningAndClosing)
 {
-    EarlyLink link(early::modeMaster, /*open=*/false);
+    EarlyLink link(early::TEarlyMBMode::modeMaster, /*open=*/false);
     EarlyAccess::SecondTimer(link.mb)->Fire();
     EarlyAccess::OpenOnLine(link.mb, link.wire);
     EXPECT_EQ(link.portEvents, QList<bool>{true});
@@ -292,7 +292,7 @@ TEST(EarlyMBPanel, ControlsThroughOpeningAndClosing)
 
 TEST(EarlyMBPanel, ChildControlsAtTheirPlaces)
 {
-    early::TMB mb;
+    early::TEarlyMB mb;
     struct Case {
         const char* name;
         QRect bounds;
@@ -377,7 +377,7 @@ TEST(EarlyMBPanel, ChildControlsAtTheirPlaces)
 TEST(MBBothPanel, ReadByAnAssistiveTechnology)
 {
     const auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
-    EarlyLink earlier(early::modeMaster);
+    EarlyLink earlier(early::TEarlyMBMode::modeMaster);
     Link current(modeMaster);
     EXPECT_EQ(iface(&earlier.mb)->role(), QAccessible::Grouping);
     EXPECT_EQ(iface(&earlier.mb)->text(QAccessible::Name), QStringLiteral("MB Master V2013-06-18"));

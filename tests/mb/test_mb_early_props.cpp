@@ -11,16 +11,16 @@
 #include "early_mb_test_access.h"
 
 using namespace mbtest;
-using EarlyAccess = early::TMBTestAccess;
+using EarlyAccess = early::TEarlyMBTestAccess;
 
 TEST(EarlyMBProps, ConstructorValues)
 {
-    early::TMB mb;
-    EXPECT_EQ(mb.MBMode(), early::modeMaster);
+    early::TEarlyMB mb;
+    EXPECT_EQ(mb.MBMode(), early::TEarlyMBMode::modeMaster);
     EXPECT_EQ(mb.MBBaud(), baud009600);
     EXPECT_EQ(mb.MBStatusNow(), stnPortError);
     EXPECT_EQ(mb.MBStatusNowString(), QStringLiteral("Port Error"));
-    EXPECT_EQ(mb.MBStatus(), early::stOK);
+    EXPECT_EQ(mb.MBStatus(), early::TEarlyMBStatus::stOK);
     EXPECT_EQ(mb.MBStatusString(), QStringLiteral("OK"));
     EXPECT_TRUE(mb.MBBusy());
     EXPECT_FALSE(mb.MBPortOpen());
@@ -111,7 +111,7 @@ TEST(MBBothProps, CheckingSettersClamp)
         return -1;
     };
     TMB current;
-    early::TMB earlier;
+    early::TEarlyMB earlier;
     for (const Case& c : cases) {
         EXPECT_EQ(write(current, c.property, c.in), c.current) << c.property << " := " << c.in;
         EXPECT_EQ(write(earlier, c.property, c.in), c.earlier) << c.property << " := " << c.in;
@@ -119,8 +119,8 @@ TEST(MBBothProps, CheckingSettersClamp)
 
     // The address to the slave: above 15 in every mode of the earlier
     // version, 0 (broadcast) kept.
-    for (early::TMBMode mode :
-         {early::modeMaster, early::modeSlave, early::modeDiagnostic, early::modeByte, early::modeString}) {
+    for (early::TEarlyMBMode mode :
+         {early::TEarlyMBMode::modeMaster, early::TEarlyMBMode::modeSlave, early::TEarlyMBMode::modeDiagnostic, early::TEarlyMBMode::modeByte, early::TEarlyMBMode::modeString}) {
         earlier.SetMBMode(mode);
         earlier.SetMBMasterAddressToSlave(200);
         EXPECT_EQ(earlier.MBMasterAddressToSlave(), 15) << int(mode);
@@ -136,32 +136,32 @@ TEST(MBBothProps, ModesCaptionsAndOrdinals)
 {
     struct Case {
         TMBMode current;
-        early::TMBMode earlier;
+        early::TEarlyMBMode earlier;
         const char *currentCaption, *earlierCaption, *txCaption, *rxCaption;
         TMBStatusNow now;
     } cases[] = {
-        {modeMaster, early::modeMaster, "Master v2017.01.23.", "MB Master V2013-06-18", "Tx frames:", "Rx frames:",
+        {modeMaster, early::TEarlyMBMode::modeMaster, "Master v2017.01.23.", "MB Master V2013-06-18", "Tx frames:", "Rx frames:",
          stnReady},
-        {modeSlave, early::modeSlave, "Slave v2017.01.23.", "MB Slave V2013-06-18", "Tx frames:", "Rx frames:",
+        {modeSlave, early::TEarlyMBMode::modeSlave, "Slave v2017.01.23.", "MB Slave V2013-06-18", "Tx frames:", "Rx frames:",
          stnWaitingForCommand},
-        {modeDiagnostic, early::modeDiagnostic, "Diagnostic v2017.01.23.", "MB Diagnostic V2013-06-18",
+        {modeDiagnostic, early::TEarlyMBMode::modeDiagnostic, "Diagnostic v2017.01.23.", "MB Diagnostic V2013-06-18",
          "Tx frames:", "Rx frames:", stnReady},
-        {modeByte, early::modeByte, "Byte Mode v2017.01.23.", "MB Byte Mode V2013-06-18", "Tx Bytes:", "Rx Bytes:",
+        {modeByte, early::TEarlyMBMode::modeByte, "Byte Mode v2017.01.23.", "MB Byte Mode V2013-06-18", "Tx Bytes:", "Rx Bytes:",
          stnReady},
-        {modeString, early::modeString, "String Mode v2017.01.23.", "MB String Mode V2013-06-18", "Tx strings:",
+        {modeString, early::TEarlyMBMode::modeString, "String Mode v2017.01.23.", "MB String Mode V2013-06-18", "Tx strings:",
          "Rx strings:", stnReady},
     };
     // The earlier ordinals: no ASCII modes between slave and diagnostic.
-    EXPECT_EQ(int(early::modeDiagnostic), 2);
-    EXPECT_EQ(int(early::modeByte), 3);
-    EXPECT_EQ(int(early::modeString), 4);
+    EXPECT_EQ(int(early::TEarlyMBMode::modeDiagnostic), 2);
+    EXPECT_EQ(int(early::TEarlyMBMode::modeByte), 3);
+    EXPECT_EQ(int(early::TEarlyMBMode::modeString), 4);
     EXPECT_EQ(int(modeDiagnostic), 4);
 
     TMB current;
-    EarlyLink open(early::modeMaster);
-    early::TMB earlier;
+    EarlyLink open(early::TEarlyMBMode::modeMaster);
+    early::TEarlyMB earlier;
     earlier.SetMBSlaveVerYear(2020); // the caption shows the component's date, not this one
-    earlier.SetMBMode(early::modeString); // every row below is a change of mode
+    earlier.SetMBMode(early::TEarlyMBMode::modeString); // every row below is a change of mode
     for (const Case& c : cases) {
         current.SetMBMode(c.current);
         earlier.SetMBMode(c.earlier);
@@ -171,7 +171,7 @@ TEST(MBBothProps, ModesCaptionsAndOrdinals)
         EXPECT_EQ(earlier.RxFramesCaption()->Caption(), QString::fromLatin1(c.rxCaption));
         EXPECT_EQ(earlier.MBStatusNow(), c.now) << c.earlierCaption;
         EXPECT_TRUE(earlier.MBBusy()); // closed port
-        const bool master = c.earlier == early::modeMaster;
+        const bool master = c.earlier == early::TEarlyMBMode::modeMaster;
         // The try bars follow the mode whatever the port does.
         EXPECT_EQ(!earlier.TryBar()->isHidden(), master) << c.earlierCaption;
         EXPECT_EQ(!earlier.TryMaxBar()->isHidden(), master) << c.earlierCaption;
@@ -179,18 +179,18 @@ TEST(MBBothProps, ModesCaptionsAndOrdinals)
         EXPECT_EQ(open.mb.MBBusy(), !master) << c.earlierCaption;
         EXPECT_EQ(!open.mb.TryBar()->isHidden(), master) << c.earlierCaption;
     }
-    earlier.SetMBMode(early::TMBMode(5)); // not a mode: nothing is read past the table
-    EXPECT_EQ(earlier.MBMode(), early::modeString);
+    earlier.SetMBMode(early::TEarlyMBMode(5)); // not a mode: nothing is read past the table
+    EXPECT_EQ(earlier.MBMode(), early::TEarlyMBMode::modeString);
 }
 
 TEST(EarlyMBProps, MasterToByteModeClearsAndTheSameModeClearsNothing)
 {
-    EarlyLink link(early::modeMaster);
+    EarlyLink link(early::TEarlyMBMode::modeMaster);
     link.mb.StartTransfer();
     EarlyAccess::Feed(link.mb, BinaryAnswer(1, 0, 0));
     ASSERT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
     link.mb.setTitle(QStringLiteral("x"));
-    link.mb.SetMBMode(early::modeMaster);
+    link.mb.SetMBMode(early::TEarlyMBMode::modeMaster);
     EXPECT_EQ(link.mb.title(), QStringLiteral("MB Master V2013-06-18"));
     EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 1u);
     EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 1u);
@@ -199,7 +199,7 @@ TEST(EarlyMBProps, MasterToByteModeClearsAndTheSameModeClearsNothing)
 
     QList<bool> busy;
     link.mb.OnMBBusyChanged = [&](bool b) { busy << b; };
-    link.mb.SetMBMode(early::modeByte);
+    link.mb.SetMBMode(early::TEarlyMBMode::modeByte);
     EXPECT_EQ(link.mb.title(), QStringLiteral("MB Byte Mode V2013-06-18"));
     EXPECT_TRUE(link.mb.TryBar()->isHidden());
     EXPECT_TRUE(link.mb.TryMaxBar()->isHidden());
@@ -210,7 +210,7 @@ TEST(EarlyMBProps, MasterToByteModeClearsAndTheSameModeClearsNothing)
     EXPECT_EQ(link.mb.RxFramesLabel()->Caption(), QStringLiteral("0"));
     EXPECT_EQ(link.mb.MBNumberOfTxFrames(), 0u);
     EXPECT_EQ(link.mb.MBMasterTryNumberMax(), 0);
-    EXPECT_EQ(link.mb.MBStatus(), early::stOK);
+    EXPECT_EQ(link.mb.MBStatus(), early::TEarlyMBStatus::stOK);
     EXPECT_EQ(link.mb.StatusLamp()->BrushColor(), clBtnFace); // the indicators are reset after it
     EXPECT_EQ(link.mb.PortShape()->BrushColor(), clBtnFace);  // also while open
     EXPECT_TRUE(link.mb.MBPortOpen());
@@ -218,7 +218,7 @@ TEST(EarlyMBProps, MasterToByteModeClearsAndTheSameModeClearsNothing)
 
 TEST(EarlyMBProps, LineRate)
 {
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed
     EarlyAccess::SecondTimer(mb)->Fire(); // the combo box gets its entries
     mb.SetMBBaud(baud128000);
@@ -234,16 +234,16 @@ TEST(EarlyMBProps, LineRate)
 TEST(EarlyMBProps, MB1AsTheEarlierWindowLoadsIt)
 {
     QWidget window;
-    early::TMB* mb = early::LoadMB(&window, early::MB1Form());
+    early::TEarlyMB* mb = early::LoadMB(&window, early::MB1Form());
     int events = 0;
-    mb->OnMBMasterEndOfEvent = [&](early::TMBStatus, QString) { ++events; };
+    mb->OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus, QString) { ++events; };
     mb->OnMBPortOpenedOrClosed = [&](bool) { ++events; };
     EXPECT_EQ(mb->objectName(), QStringLiteral("MB1"));
     EXPECT_EQ(mb->geometry(), QRect(8, 8, 157, 185));
     EXPECT_EQ(mb->minimumSize(), QSize(157, 185));
     EXPECT_EQ(mb->maximumSize(), QSize(157, 185));
     EXPECT_EQ(mb->title(), QStringLiteral("MB Master V2013-06-18"));
-    EXPECT_EQ(mb->MBMode(), early::modeMaster);
+    EXPECT_EQ(mb->MBMode(), early::TEarlyMBMode::modeMaster);
     EXPECT_EQ(mb->MBBaud(), baud115200);
     EXPECT_EQ(mb->MBSlaveVerYear(), 2013);
     EXPECT_EQ(mb->MBSlaveVerMonth(), 3);
@@ -271,8 +271,8 @@ TEST(EarlyMBProps, DestroyingWhileOpenRaisesNoEvent)
 {
     int events = 0;
     {
-        EarlyLink link(early::modeMaster);
-        link.mb.OnMBMasterEndOfEvent = [&](early::TMBStatus, QString) { ++events; };
+        EarlyLink link(early::TEarlyMBMode::modeMaster);
+        link.mb.OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus, QString) { ++events; };
         link.mb.OnMBPortOpenedOrClosed = [&](bool) { ++events; };
         link.mb.StartTransfer(); // a transaction is running
     }

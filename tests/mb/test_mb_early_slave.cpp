@@ -11,12 +11,12 @@
 #include "early_mb_test_access.h"
 
 using namespace mbtest;
-using EarlyAccess = early::TMBTestAccess;
+using EarlyAccess = early::TEarlyMBTestAccess;
 
 namespace {
 
 struct EarlySlave : EarlyLink {
-    explicit EarlySlave(uint8_t ownAddress = 3, uint8_t id = 0) : EarlyLink(early::modeSlave, false)
+    explicit EarlySlave(uint8_t ownAddress = 3, uint8_t id = 0) : EarlyLink(early::TEarlyMBMode::modeSlave, false)
     {
         mb.SetMBSlaveOwnAddress(ownAddress);
         mb.SetMBSlaveID(id);
@@ -154,7 +154,7 @@ TEST(EarlyMBSlave, HandlerThatClosesThePortEndsTheRequest)
 
 TEST(EarlyMBDiagnostic, TakesEveryValidFrameRequestOrAnswer)
 {
-    EarlyLink link(early::modeDiagnostic);
+    EarlyLink link(early::TEarlyMBMode::modeDiagnostic);
     QList<uint16_t> frames;
     link.mb.OnMBDiagnosticReceivedAFrame = [&](uint16_t n) {
         frames << n;
@@ -165,6 +165,6 @@ TEST(EarlyMBDiagnostic, TakesEveryValidFrameRequestOrAnswer)
     EXPECT_EQ(frames, QList<uint16_t>({2, 1}));
     EXPECT_EQ(link.mb.MBNumberOfRxFrames(), 2u);
     EXPECT_EQ(link.mb.RxFramesLabel()->Caption().trimmed(), QStringLiteral("2"));
-    EXPECT_EQ(link.mb.MBStatus(), early::stOK);
+    EXPECT_EQ(link.mb.MBStatus(), early::TEarlyMBStatus::stOK);
     EXPECT_EQ(link.Received(), Bytes({1}));
 }

@@ -196,8 +196,8 @@ TEST(MBFuzz, RawChannelsKeepTheirCountsAndBounds)
 // The earlier component: the same binary frames, its 2048-byte buffer.
 TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
 {
-    const std::pair<early::TMBMode, TMBMode> modes[] = {
-        {early::modeMaster, modeMaster}, {early::modeSlave, modeSlave}, {early::modeDiagnostic, modeDiagnostic}};
+    const std::pair<early::TEarlyMBMode, TMBMode> modes[] = {
+        {early::TEarlyMBMode::modeMaster, modeMaster}, {early::TEarlyMBMode::modeSlave, modeSlave}, {early::TEarlyMBMode::modeDiagnostic, modeDiagnostic}};
     for (const auto& [mode, sameFrames] : modes) {
         SCOPED_TRACE(int(mode));
         QRandomGenerator rng(0xEA21 + int(mode));
@@ -206,39 +206,39 @@ TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         link.mb.SetMBSlaveOwnAddress(3);
         link.mb.SetMBSlaveID(1);
         link.mb.OnMBSlaveReceivedCommand = [&](uint8_t, bool, uint16_t) { link.mb.WriteWordToTX(7); };
-        early::TMBTestAccess::OpenOnLine(link.mb, link.wire);
+        early::TEarlyMBTestAccess::OpenOnLine(link.mb, link.wire);
         link.mb.StartTransfer();
 
         const Stream stream = MakeStream(rng, sameFrames, 4000);
         int accepted = 0;
         link.mb.SetMBMBRXDataBufferIndex(kSentinel);
         for (char c : stream.bytes) {
-            early::TMBTestAccess::Feed(link.mb, QByteArray(1, c));
-            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TMB::kBufferSize);
+            early::TEarlyMBTestAccess::Feed(link.mb, QByteArray(1, c));
+            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TEarlyMB::kBufferSize);
             if (link.mb.MBMBRXDataBufferIndex() == 2043) // the sentinel as the earlier setter keeps it
                 continue;
             ++accepted;
             const int length = link.mb.MBReceivedDataNumber() + 5;
-            const QByteArray frame(reinterpret_cast<const char*>(early::TMBTestAccess::RxFrame(link.mb)), length);
+            const QByteArray frame(reinterpret_cast<const char*>(early::TEarlyMBTestAccess::RxFrame(link.mb)), length);
             ASSERT_TRUE(CrcGood(frame)) << frame.toHex().constData();
             link.mb.SetMBMBRXDataBufferIndex(kSentinel);
         }
         EXPECT_GE(accepted, stream.intactFrames);
         EXPECT_GT(stream.intactFrames, 1000);
-        if (mode == early::modeSlave)
+        if (mode == early::TEarlyMBMode::modeSlave)
             EXPECT_FALSE(link.wire.All().isEmpty());
     }
 }
 
 TEST(EarlyMBFuzz, RawChannelsKeepTheirCountsAndBounds)
 {
-    for (early::TMBMode mode : {early::modeByte, early::modeString}) {
+    for (early::TEarlyMBMode mode : {early::TEarlyMBMode::modeByte, early::TEarlyMBMode::modeString}) {
         SCOPED_TRACE(int(mode));
         QRandomGenerator rng(99 + int(mode));
         EarlyLink link(mode);
         link.mb.SetMBStopByteInStringMode('\n');
-        link.mb.OnMBReceivedAByte = [&](uint16_t n) { EXPECT_LE(n, early::TMB::kBufferSize); };
-        link.mb.OnMBReceivedAString = [&](QString s) { EXPECT_LE(s.size(), early::TMB::kBufferSize); };
+        link.mb.OnMBReceivedAByte = [&](uint16_t n) { EXPECT_LE(n, early::TEarlyMB::kBufferSize); };
+        link.mb.OnMBReceivedAString = [&](QString s) { EXPECT_LE(s.size(), early::TEarlyMB::kBufferSize); };
         uint64_t fed = 0;
         uint32_t stops = 0;
         for (int round = 0; round < 200; ++round) {
@@ -252,11 +252,11 @@ TEST(EarlyMBFuzz, RawChannelsKeepTheirCountsAndBounds)
                 chunk += QByteArray(3000, 'x'); // more than the buffer holds
             fed += uint64_t(chunk.size());
             stops += uint32_t(chunk.count('\n'));
-            early::TMBTestAccess::Feed(link.mb, chunk);
-            ASSERT_LE(link.mb.MBReceivedDataNumber(), early::TMB::kBufferSize);
-            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TMB::kBufferSize);
+            early::TEarlyMBTestAccess::Feed(link.mb, chunk);
+            ASSERT_LE(link.mb.MBReceivedDataNumber(), early::TEarlyMB::kBufferSize);
+            ASSERT_LE(link.mb.MBNumberOfReceivedBytes(), early::TEarlyMB::kBufferSize);
         }
-        if (mode == early::modeByte)
+        if (mode == early::TEarlyMBMode::modeByte)
             EXPECT_EQ(link.mb.MBNumberOfRxFrames(), fed);
         else
             EXPECT_LE(link.mb.MBNumberOfRxFrames(), stops);

@@ -4,23 +4,12 @@
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
 #include "MB.h"
+#include "mb_test_access.h"
 #include "RecordSamples.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-
-// Declared a friend by TMB for tests.
-struct TMBTestAccess
-{
-    static void Feed(TMB& mb, const QByteArray& wire) { mb.ProcessReceivedData(wire); }
-    // Data positions 1 .. MBDataNumberToSend of the transmit block.
-    static std::vector<uint8_t> TxData(const TMB& mb)
-    {
-        const auto first = mb.FTxFrame.begin() + mb.FDataOffset + 1;
-        return std::vector<uint8_t>(first, first + mb.MBDataNumberToSend());
-    }
-};
 
 namespace {
 

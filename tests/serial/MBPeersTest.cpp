@@ -5,9 +5,11 @@
 // and against the simulated instrument. Each component opens its port from
 // its own panel; no port of the machine is probed.
 #include "EarlyMB.h"
+#include "early_mb_test_access.h"
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
 #include "MB.h"
+#include "mb_test_access.h"
 #include "PtyBus.h"
 #include "SerialTestSupport.h"
 #include "SimInstrument.h"
@@ -26,10 +28,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-struct TMBTestAccess {
-    // The first one-second tick: start-up of the panel, the mode applied again.
-    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
-};
 
 using namespace serialtest;
 
@@ -54,7 +52,7 @@ struct Peer {
         mb.SetMBMode(mode);
         if (setup)
             setup(mb);
-        TMBTestAccess::FirstTick(mb);
+        TMBTestAccess::SecondTick(mb);
         mb.OnMBMasterEndOfEvent = [this](TMBStatus s, QString text) { ends << std::make_pair(s, text); };
         mb.OnMBSlaveReceivedCommand = [this](uint8_t command, bool, uint16_t n) {
             commands << command;
@@ -292,7 +290,7 @@ TEST(MBPeers, AsciiSlaveTimeOut)
     slave.SetPortSearch({});
     slave.SetMBMode(modeASCIISlave);
     slave.SetMBASCIISlaveTimeOut(300);
-    TMBTestAccess::FirstTick(slave);
+    TMBTestAccess::SecondTick(slave);
     QList<qint64> fired;
     QElapsedTimer clock;
     slave.OnMBASCIISlaveTimeOut = [&] { fired << clock.elapsed(); };
@@ -383,9 +381,6 @@ TEST(MBPeers, ByteAndStringChannels)
 // ---- The earlier edition's component ------------------------------------------------
 
 namespace early {
-struct TMBTestAccess {
-    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
-};
 } // namespace early
 
 namespace {
@@ -393,14 +388,14 @@ namespace {
 // An earlier component in `mode` at 115200 bit/s that has opened `path` from
 // its panel and records what it reports.
 struct EarlyPeer {
-    EarlyPeer(early::TMBMode mode, const std::string& path)
+    EarlyPeer(early::TEarlyMBMode mode, const std::string& path)
     {
         mb.SetMBRefreshListOnStartup(false); // nothing of the machine is probed,
         mb.SetPortSearch({});                // not even by the refresh after a failed open
         mb.SetMBBaud(baud115200);
         mb.SetMBMode(mode);
-        early::TMBTestAccess::FirstTick(mb);
-        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString text) {
+        early::TEarlyMBTestAccess::SecondTick(mb);
+        mb.OnMBMasterEndOfEvent = [this](early::TEarlyMBStatus s, QString text) {
             ends << std::make_pair(s, text);
             if (onEnd)
                 onEnd(s);
@@ -414,7 +409,7 @@ struct EarlyPeer {
     ~EarlyPeer() { mb.MBClosePort(); }
 
     // A master's request with `data`; waits for the end event.
-    std::pair<early::TMBStatus, QString> Request(uint8_t command, const QByteArray& data = {})
+    std::pair<early::TEarlyMBStatus, QString> Request(uint8_t command, const QByteArray& data = {})
     {
         mb.SetMBMasterCommandToSlave(command);
         mb.ClearTXBuffer();
@@ -423,7 +418,7 @@ struct EarlyPeer {
         ends.clear();
         mb.StartTransfer();
         EXPECT_TRUE(WaitFor([&] { return !ends.isEmpty(); }, 20000)) << "command " << int(command);
-        return ends.isEmpty() ? std::make_pair(early::stPortError, QString()) : ends.first();
+        return ends.isEmpty() ? std::make_pair(early::TEarlyMBStatus::stPortError, QString()) : ends.first();
     }
     QByteArray Received()
     {
@@ -439,9 +434,9 @@ struct EarlyPeer {
         return mb.TxFramesLabel()->Caption().trimmed() + QStringLiteral(" / ") + mb.RxFramesLabel()->Caption().trimmed();
     }
 
-    early::TMB mb;
-    QList<std::pair<early::TMBStatus, QString>> ends;
-    std::function<void(early::TMBStatus)> onEnd;
+    early::TEarlyMB mb;
+    QList<std::pair<early::TEarlyMBStatus, QString>> ends;
+    std::function<void(early::TEarlyMBStatus)> onEnd;
     QList<uint8_t> commands;
 };
 
@@ -453,7 +448,7 @@ TEST(EarlyMBPeers, EarlierMasterAndCurrentSlave)
     PtyBus line(2);
     ASSERT_TRUE(line.IsValid());
     Peer slave(modeSlave, line.Path(1));
-    EarlyPeer master(early::modeMaster, line.Path(0));
+    EarlyPeer master(early::TEarlyMBMode::modeMaster, line.Path(0));
     ASSERT_TRUE(master.mb.MBPortOpen() && slave.mb.MBPortOpen());
     slave.mb.SetMBSlaveOwnAddress(3);
     slave.mb.SetMBSlaveID(2);
@@ -462,28 +457,28 @@ TEST(EarlyMBPeers, EarlierMasterAndCurrentSlave)
     master.mb.SetMBMasterIDToSlave(2);
     master.mb.SetMBMasterTimeOut(10000);
 
-    EXPECT_EQ(master.Request(129), std::make_pair(early::stOK, QStringLiteral("OK")));
+    EXPECT_EQ(master.Request(129), std::make_pair(early::TEarlyMBStatus::stOK, QStringLiteral("OK")));
     EXPECT_EQ(master.Received(), Bytes({0xE1, 7, 1, 23, 0xE1, 7, 1, 23}) + QByteArray("MB Slave", 9));
-    EXPECT_EQ(master.Request(5, Bytes({0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF})).first, early::stOK);
+    EXPECT_EQ(master.Request(5, Bytes({0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF})).first, early::TEarlyMBStatus::stOK);
     EXPECT_EQ(master.mb.ReadWordFromRX(), 0x1235);
     EXPECT_EQ(master.mb.ReadIntegerFromRX(), -4);
-    EXPECT_EQ(master.Request(130).first, early::stOK);
+    EXPECT_EQ(master.Request(130).first, early::TEarlyMBStatus::stOK);
     EXPECT_EQ(master.Received(), Cardinal(3));
 
     // The current slave's codes under the earlier texts.
-    EXPECT_EQ(master.Request(200), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #130")));
-    EXPECT_EQ(master.Request(6), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #140")));
+    EXPECT_EQ(master.Request(200), std::make_pair(early::TEarlyMBStatus::stSlaveGlobalError, QStringLiteral("Slave Global Error: #130")));
+    EXPECT_EQ(master.Request(6), std::make_pair(early::TEarlyMBStatus::stSlaveGlobalError, QStringLiteral("Slave Global Error: #140")));
     master.mb.SetMBMasterIDToSlave(7);
-    EXPECT_EQ(master.Request(0), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #129")));
+    EXPECT_EQ(master.Request(0), std::make_pair(early::TEarlyMBStatus::stSlaveGlobalError, QStringLiteral("Slave Global Error: #129")));
     EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), 0x7CF9u);
     master.mb.SetMBMasterIDToSlave(2);
 
     // Broadcast: the master ends at once, the slave runs it and stays silent.
     master.mb.SetMBMasterAddressToSlave(0);
-    EXPECT_EQ(master.Request(5, Bytes({1, 0, 2, 0, 0, 0})), std::make_pair(early::stOK, QStringLiteral("OK")));
+    EXPECT_EQ(master.Request(5, Bytes({1, 0, 2, 0, 0, 0})), std::make_pair(early::TEarlyMBStatus::stOK, QStringLiteral("OK")));
     ASSERT_TRUE(WaitFor([&] { return slave.commands.size() == 3; }, 20000));
     master.mb.SetMBMasterAddressToSlave(3);
-    EXPECT_EQ(master.Request(0).first, early::stOK);
+    EXPECT_EQ(master.Request(0).first, early::TEarlyMBStatus::stOK);
 
     // Eight requests, four answers without an error code (the broadcast has
     // none); one try each.
@@ -499,7 +494,7 @@ TEST(EarlyMBPeers, CurrentMasterAndEarlierSlave)
 {
     PtyBus line(2);
     ASSERT_TRUE(line.IsValid());
-    EarlyPeer slave(early::modeSlave, line.Path(1));
+    EarlyPeer slave(early::TEarlyMBMode::modeSlave, line.Path(1));
     Peer master(modeMaster, line.Path(0));
     slave.mb.SetMBSlaveOwnAddress(3);
     slave.mb.SetMBSlaveVerYear(2014);
@@ -571,14 +566,14 @@ TEST(EarlyMBPeers, EarlierMasterPollsTheSimulatedInstrument)
     EarlyInstrument instrument;
     ASSERT_TRUE(instrument.started);
     qm4870sim::Simulator& sim = instrument.sim;
-    EarlyPeer master(early::modeMaster, sim.PortPath());
+    EarlyPeer master(early::TEarlyMBMode::modeMaster, sim.PortPath());
     ASSERT_TRUE(master.mb.MBPortOpen());
     master.mb.SetMBMasterCommandToSlave(1);
     master.mb.SetMBMasterTimeOut(10000);
     int decoded = 0;
     TInstrumentAnswer last;
-    master.onEnd = [&](early::TMBStatus s) {
-        if (s == early::stOK) {
+    master.onEnd = [&](early::TEarlyMBStatus s) {
+        if (s == early::TEarlyMBStatus::stOK) {
             last = GetInstrumentAnswer(master.mb, TRecordEdition::Early);
             ++decoded;
         }
@@ -619,22 +614,22 @@ TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
     EarlyInstrument instrument;
     ASSERT_TRUE(instrument.started);
     qm4870sim::Simulator& sim = instrument.sim;
-    EarlyPeer master(early::modeMaster, sim.PortPath());
+    EarlyPeer master(early::TEarlyMBMode::modeMaster, sim.PortPath());
     master.mb.SetMBMasterCommandToSlave(1);
     master.mb.SetMBMasterTimeOut(150);
     master.mb.SetMBMasterMaxTryNumber(3);
 
     sim.ScriptReplies({qm4870sim::Reply::Silent(), qm4870sim::Reply::BadCrc()});
-    EXPECT_EQ(master.Request(1).first, early::stOK); // the third try is answered
+    EXPECT_EQ(master.Request(1).first, early::TEarlyMBStatus::stOK); // the third try is answered
     EXPECT_EQ(sim.RequestCount(), 3u);
     EXPECT_EQ(master.mb.TryBar()->Position(), 100);
     EXPECT_EQ(master.mb.MBNumberOfTxFrames(), 1u);
 
     sim.ScriptReply(qm4870sim::Reply::WithError(200));
-    EXPECT_EQ(master.Request(1), std::make_pair(early::stSlaveGlobalError, QStringLiteral("Slave Global Error: #200")));
+    EXPECT_EQ(master.Request(1), std::make_pair(early::TEarlyMBStatus::stSlaveGlobalError, QStringLiteral("Slave Global Error: #200")));
 
     sim.SetDefaultReply(qm4870sim::Reply::Silent());
-    EXPECT_EQ(master.Request(1), std::make_pair(early::stTimeOut, QStringLiteral("Time Out")));
+    EXPECT_EQ(master.Request(1), std::make_pair(early::TEarlyMBStatus::stTimeOut, QStringLiteral("Time Out")));
     EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), clRed);
 
     // A vanished instrument: an owner that starts again from every end event
@@ -642,7 +637,7 @@ TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
     sim.HangUp();
     int ends = 0;
     master.mb.SetMBMasterMaxTryNumber(1);
-    master.onEnd = [&](early::TMBStatus) {
+    master.onEnd = [&](early::TEarlyMBStatus) {
         ++ends;
         if (master.mb.MBPortOpen())
             master.mb.StartTransfer();

@@ -3,7 +3,9 @@
 // elsewhere, vanished devices and resource use over many opens; the earlier
 // edition's component on the same port side.
 #include "EarlyMB.h"
+#include "early_mb_test_access.h"
 #include "MB.h"
+#include "mb_test_access.h"
 #include "PtyPeer.h"
 #include "SerialTestSupport.h"
 #include "SerialPort.h"
@@ -27,10 +29,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-struct TMBTestAccess {
-    // The first one-second tick: fills the baud box, probes the ports, applies the mode.
-    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
-};
 
 using namespace serialtest;
 
@@ -62,7 +60,7 @@ struct Bench {
             log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
         };
         mb->OnMBPortOpenedOrClosed = [this](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
-        TMBTestAccess::FirstTick(*mb);
+        TMBTestAccess::SecondTick(*mb);
     }
 
     // Selects `path` in the list as a user's click would, then clicks Open.
@@ -640,10 +638,6 @@ TEST(MBPort, AsciiRequestAndAnswerThroughThePort)
 // ---- The earlier edition's component ------------------------------------------------
 
 namespace early {
-struct TMBTestAccess {
-    // The first one-second tick: the baud box and, unless switched off, the probe.
-    static void FirstTick(TMB& mb) { mb.FSecondTimer->Fire(); }
-};
 } // namespace early
 
 // Opened and closed from its panel on a pseudo-terminal (the list set as a
@@ -652,12 +646,12 @@ struct TMBTestAccess {
 TEST(EarlyMBPort, OpensAtItsLineRateAndClosesWithoutLeftovers)
 {
     PtyPeer peer;
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.SetMBRefreshListOnStartup(false);
     mb.SetPortSearch({});
-    early::TMBTestAccess::FirstTick(mb);
+    early::TEarlyMBTestAccess::SecondTick(mb);
     QStringList log;
-    mb.OnMBMasterEndOfEvent = [&](early::TMBStatus s, QString text) {
+    mb.OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus s, QString text) {
         log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
     };
     mb.OnMBPortOpenedOrClosed = [&](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
@@ -709,11 +703,11 @@ struct EarlyBench {
     {
         mb.SetPortSearch(OnlyPorts(ports));
         mb.SetMBLastUsedPort(lastUsed);
-        mb.OnMBMasterEndOfEvent = [this](early::TMBStatus s, QString text) {
+        mb.OnMBMasterEndOfEvent = [this](early::TEarlyMBStatus s, QString text) {
             log << QStringLiteral("end:%1:%2").arg(int(s)).arg(text);
         };
         mb.OnMBPortOpenedOrClosed = [this](bool open) { log << QStringLiteral("port:%1").arg(int(open)); };
-        early::TMBTestAccess::FirstTick(mb);
+        early::TEarlyMBTestAccess::SecondTick(mb);
     }
     void OpenAt(const QString& path)
     {
@@ -723,7 +717,7 @@ struct EarlyBench {
         list->SetItemIndex(row);
         mb.OpenButton()->Click();
     }
-    early::TMB mb;
+    early::TEarlyMB mb;
     QStringList log;
 };
 
@@ -743,10 +737,10 @@ TEST(EarlyMBPort, ProbeListsPortsHighestFirstAndSelectsTheLastUsedOne)
     EXPECT_TRUE(bench.mb.BaudCombo()->Enabled());
 
     // Without the probe at the first tick the list stays empty until Refresh.
-    early::TMB quiet;
+    early::TEarlyMB quiet;
     quiet.SetPortSearch(OnlyPorts({Path(a)}));
     quiet.SetMBRefreshListOnStartup(false);
-    early::TMBTestAccess::FirstTick(quiet);
+    early::TEarlyMBTestAccess::SecondTick(quiet);
     EXPECT_EQ(quiet.PortList()->Count(), 0);
     EXPECT_FALSE(quiet.OpenButton()->Enabled());
     EXPECT_TRUE(quiet.RefreshButton()->FontBold());
@@ -763,7 +757,7 @@ TEST(EarlyMBPort, APortThatCannotBeOpenedShowsRedAndRaisesNoEvent)
 {
     PtyPeer free, held;
     EarlyBench bench({Path(held), Path(free)});
-    early::TMB& mb = bench.mb;
+    early::TEarlyMB& mb = bench.mb;
     ASSERT_TRUE(mb.PortList()->Items().contains(Path(held)));
     const int fds0 = CountEntries("/proc/self/fd");
     const int tasks0 = CountEntries("/proc/self/task");
@@ -799,7 +793,7 @@ TEST(EarlyMBPort, APortThatCannotBeOpenedShowsRedAndRaisesNoEvent)
 TEST(EarlyMBPort, ARefreshWhileOpenListsTheOpenPort)
 {
     PtyPeer a, b;
-    early::TMB mb;
+    early::TEarlyMB mb;
     mb.SetPortSearch(OnlyPorts({Path(a), Path(b)}));
     mb.SetMBLastUsedPort(Path(a));
     mb.PortList()->SetItems({Path(a)});
@@ -807,7 +801,7 @@ TEST(EarlyMBPort, ARefreshWhileOpenListsTheOpenPort)
     mb.OpenButton()->SetEnabled(true);
     mb.OpenButton()->Click(); // opened before the first tick
     ASSERT_TRUE(mb.MBPortOpen());
-    early::TMBTestAccess::FirstTick(mb); // probes: a is ours now
+    early::TEarlyMBTestAccess::SecondTick(mb); // probes: a is ours now
     EXPECT_EQ(mb.PortList()->Items(), (QStringList{Path(b), Path(a)}));
     EXPECT_EQ(mb.PortList()->ItemIndex(), 1);
     EXPECT_TRUE(mb.MBPortOpen());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <vector>
 
 #include "Button.h"
 #include "ListBox.h"
@@ -72,6 +73,12 @@ struct TMBTestAccess {
     static uint8_t* RxFrame(TMB& mb) { return mb.FRxFrame.data(); }
     static int32_t DataOffset(TMB& mb) { return mb.FDataOffset; }
     static void SetReceived(TMB& mb, uint16_t n) { mb.FMBReceivedDataNumber = n; }
+    // Data positions 1 .. MBDataNumberToSend of the transmit block.
+    static std::vector<uint8_t> TxData(const TMB& mb)
+    {
+        const auto first = mb.FTxFrame.begin() + mb.FDataOffset + 1;
+        return std::vector<uint8_t>(first, first + mb.MBDataNumberToSend());
+    }
     static void WriteCardinal(TMB& mb, uint32_t v) { mb.WriteCardinalToTX(v); }
     static void WriteString(TMB& mb, const QByteArray& s) { mb.WriteStringToTX(s); }
     static void ResetReceiver(TMB& mb) { mb.ResetReceiver(); }
