@@ -20,7 +20,7 @@
 namespace early {
 
 struct TEarlyMBarGraphForm {
-    QString Name;
+    QString Name{};
     QRect Bounds{0, 0, 105, 17};
     TMBGOrientation MBGOrientation = orientationHorizontal;
     double MBGValue = 0.5;
@@ -34,7 +34,7 @@ struct TEarlyMBarGraphForm {
     TMBGTextPosition MBGTextPosition = tpAuto;
     int32_t MBGTextLeft = 0;
     int32_t MBGTextTop = 0;
-    QFont Font;  // the application's font, which the panel would inherit
+    QFont Font{}; // the application's font, which the panel would inherit
     uint8_t MBGDecimals = 0;
 };
 

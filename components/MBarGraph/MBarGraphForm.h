@@ -20,21 +20,21 @@
 #include <optional>
 
 struct TMBarGraphForm {
-    QString Name;
+    QString Name{};
     QRect Bounds{0, 0, 105, 17};
-    std::optional<TMBGOrientation> MBGOrientation;
+    std::optional<TMBGOrientation> MBGOrientation{};
     double MBGValue = 0.5;
-    std::optional<TColor> MBGMinusColorAt0;
-    std::optional<TColor> MBGMinusColorAt1;
-    std::optional<TColor> MBGPlusColorAt0;
-    std::optional<TColor> MBGPlusColorAt1;
-    std::optional<TMBGMode> MBGMode;
-    std::optional<bool> MBGInverseText;
-    std::optional<TMBGTextPosition> MBGTextPosition;
-    std::optional<int32_t> MBGTextLeft;
-    std::optional<int32_t> MBGTextTop;
-    std::optional<QFont> Font;
-    QString MBGText;
+    std::optional<TColor> MBGMinusColorAt0{};
+    std::optional<TColor> MBGMinusColorAt1{};
+    std::optional<TColor> MBGPlusColorAt0{};
+    std::optional<TColor> MBGPlusColorAt1{};
+    std::optional<TMBGMode> MBGMode{};
+    std::optional<bool> MBGInverseText{};
+    std::optional<TMBGTextPosition> MBGTextPosition{};
+    std::optional<int32_t> MBGTextLeft{};
+    std::optional<int32_t> MBGTextTop{};
+    std::optional<QFont> Font{};
+    QString MBGText{};
     double MBGValueFrom = 0.25;
     double MBGValueTo = 0.75;
 };

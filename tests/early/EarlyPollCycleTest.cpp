@@ -169,7 +169,7 @@ TEST_F(EarlyPollCycle, TheADCReadingsShowInTheSystemBoxWithEachGoodAnswer)
 // Records, after each end event of MB1 has been handled, whether the
 // window's handler had already handed the next request over.
 struct EndEventWatch {
-    explicit EndEventWatch(early::TEarlyMB& mb) : mb(mb), inner(mb.OnMBMasterEndOfEvent)
+    explicit EndEventWatch(early::TEarlyMB& component) : mb(component), inner(component.OnMBMasterEndOfEvent)
     {
         mb.OnMBMasterEndOfEvent = [this](early::TEarlyMBStatus status, QString text) {
             const uint32_t before = this->mb.MBNumberOfTxFrames();

@@ -224,7 +224,7 @@ namespace {
 // is open, as the earlier window does (or, `evenClosed`, whatever the port
 // state), and notes how deep its handler nests.
 struct RestartingOwner {
-    explicit RestartingOwner(early::TEarlyMB& mb, bool evenClosed = false) : mb(mb)
+    explicit RestartingOwner(early::TEarlyMB& component, bool evenClosed = false) : mb(component)
     {
         mb.OnMBMasterEndOfEvent = [this, evenClosed](early::TEarlyMBStatus s, QString) {
             ++depth;

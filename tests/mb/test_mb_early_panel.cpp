@@ -78,8 +78,9 @@ TEST(MBBothPanel, TryDisplays)
         }
         EXPECT_EQ(earlier.mb.TryBar()->Position(), c.tryBar);
         EXPECT_EQ(earlier.mb.TryMaxBar()->Position(), c.maxBar);
-        if (c.maxTries <= 5)
+        if (c.maxTries <= 5) {
             EXPECT_EQ(current.mb.TryLabel()->Caption(), QString::fromLatin1(c.label));
+        }
     }
 }
 

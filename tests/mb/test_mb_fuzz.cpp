@@ -130,8 +130,9 @@ TEST(MBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         }
         EXPECT_GE(accepted, stream.intactFrames);
         EXPECT_GT(stream.intactFrames, 1000);
-        if (mode == modeSlave || mode == modeASCIISlave)
+        if (mode == modeSlave || mode == modeASCIISlave) {
             EXPECT_FALSE(link.wire.All().isEmpty());
+        }
         // After the noise the receiver still takes a frame.
         link.mb.SetMBMBRXDataBufferIndex(kSentinel);
         TMBTestAccess::Feed(link.mb, AcceptedFrame(rng, mode));
@@ -183,8 +184,9 @@ TEST(MBFuzz, RawChannelsKeepTheirCountsAndBounds)
         }
         if (c.mode == modeByte) {
             EXPECT_EQ(link.mb.MBNumberOfRxFrames(), fed);
-            if (c.handler)
+            if (c.handler) {
                 EXPECT_EQ(reported, kept);
+            }
         } else if (c.k == 0) {
             EXPECT_EQ(link.mb.MBNumberOfRxFrames(), stops); // every stop byte counts
         } else {
@@ -225,8 +227,9 @@ TEST(EarlyMBFuzz, FrameModesTakeOnlyFramesWithTheirCrc)
         }
         EXPECT_GE(accepted, stream.intactFrames);
         EXPECT_GT(stream.intactFrames, 1000);
-        if (mode == early::TEarlyMBMode::modeSlave)
+        if (mode == early::TEarlyMBMode::modeSlave) {
             EXPECT_FALSE(link.wire.All().isEmpty());
+        }
     }
 }
 

@@ -21,8 +21,8 @@ template <class T>
 class MBLinkAtCapacity : public ::testing::Test {
 protected:
     static constexpr int kCapacity = T::kValue;
-    using Block = TDataBlock<kCapacity>;
-    static constexpr int kLast = Block::kLastPosition;
+    using DataBlock = TDataBlock<kCapacity>;
+    static constexpr int kLastPosition = DataBlock::kLastPosition;
 
     // A frame buffer as large as the component's transmit frame, the block
     // starting at data offset 2.
@@ -31,7 +31,7 @@ protected:
     uint16_t index = 1;
     uint16_t count = 0;
 
-    void Cardinal(uint32_t v) { Block::Write(block, index, count, ToLittleEndian(v)); }
+    void Cardinal(uint32_t v) { DataBlock::Write(block, index, count, ToLittleEndian(v)); }
 };
 
 using Capacities = ::testing::Types<Capacity<8192>, Capacity<2048>>;
@@ -45,8 +45,8 @@ TYPED_TEST_SUITE(MBLinkAtCapacity, Capacities, CapacityName);
 
 TYPED_TEST(MBLinkAtCapacity, BoundsFollowTheCapacity)
 {
-    using Block = typename TestFixture::Block;
-    constexpr int kLast = TestFixture::kLast;
+    using Block = typename TestFixture::DataBlock;
+    constexpr int kLast = TestFixture::kLastPosition;
     EXPECT_EQ(kLast, TestFixture::kCapacity - 5); // 8187 and 2043
     EXPECT_EQ(Block::ClampPosition(0), 1);
     EXPECT_EQ(Block::ClampPosition(uint16_t(kLast + 1)), kLast);
@@ -57,8 +57,8 @@ TYPED_TEST(MBLinkAtCapacity, BoundsFollowTheCapacity)
 
 TYPED_TEST(MBLinkAtCapacity, ClearZeroesTheDataPositionsOnly)
 {
-    using Block = typename TestFixture::Block;
-    constexpr int kLast = TestFixture::kLast;
+    using Block = typename TestFixture::DataBlock;
+    constexpr int kLast = TestFixture::kLastPosition;
     this->index = 77;
     this->count = 76;
     Block::Clear(this->block, this->index, this->count);
@@ -74,8 +74,8 @@ TYPED_TEST(MBLinkAtCapacity, ClearZeroesTheDataPositionsOnly)
 // index or the count; one position later it is not stored at all.
 TYPED_TEST(MBLinkAtCapacity, WriterAtTheEndOfTheBlock)
 {
-    using Block = typename TestFixture::Block;
-    constexpr int kLast = TestFixture::kLast;
+    using Block = typename TestFixture::DataBlock;
+    constexpr int kLast = TestFixture::kLastPosition;
     Block::Clear(this->block, this->index, this->count);
     this->count = 5;
     this->index = uint16_t(kLast - 3); // 8184, 2040
@@ -99,8 +99,8 @@ TYPED_TEST(MBLinkAtCapacity, WriterAtTheEndOfTheBlock)
 
 TYPED_TEST(MBLinkAtCapacity, StringEndingOnTheLastPositionLeavesTheIndexOnItsZero)
 {
-    using Block = typename TestFixture::Block;
-    constexpr int kLast = TestFixture::kLast;
+    using Block = typename TestFixture::DataBlock;
+    constexpr int kLast = TestFixture::kLastPosition;
     const uint8_t chars[] = {'a', 'b', 'c'};
     this->index = uint16_t(kLast - 3);
     Block::WriteString(this->block, this->index, this->count, chars);
@@ -115,23 +115,23 @@ TYPED_TEST(MBLinkAtCapacity, StringEndingOnTheLastPositionLeavesTheIndexOnItsZer
 
 TYPED_TEST(MBLinkAtCapacity, ReaderStopsAtTheReceivedDataAndTheLastPosition)
 {
-    using Block = typename TestFixture::Block;
-    constexpr int kLast = TestFixture::kLast;
+    using Block = typename TestFixture::DataBlock;
+    constexpr int kLast = TestFixture::kLastPosition;
     std::vector<uint8_t> rx(TestFixture::kCapacity + 3, 0);
-    const std::span<const uint8_t> block = std::span<const uint8_t>(rx).subspan(2);
+    const std::span<const uint8_t> received = std::span<const uint8_t>(rx).subspan(2);
     rx[2 + 2] = 0x34;
     rx[2 + 3] = 0x12;
     uint16_t read = 2;
-    EXPECT_EQ(Block::template ReadValue<uint16_t>(block, read, 3), 0x1234);
+    EXPECT_EQ(Block::template ReadValue<uint16_t>(received, read, 3), 0x1234);
     EXPECT_EQ(read, 4);
-    EXPECT_EQ(Block::template ReadValue<uint8_t>(block, read, 3), 0);
+    EXPECT_EQ(Block::template ReadValue<uint8_t>(received, read, 3), 0);
     EXPECT_EQ(read, 4);
 
     // The whole raw buffer can be received (byte mode): reads near the end
     // return the bytes but leave the position on the last one.
     rx[2 + kLast] = 0x78;
     read = uint16_t(kLast);
-    EXPECT_EQ(Block::template ReadValue<uint8_t>(block, read, uint16_t(TestFixture::kCapacity)), 0x78);
+    EXPECT_EQ(Block::template ReadValue<uint8_t>(received, read, uint16_t(TestFixture::kCapacity)), 0x78);
     EXPECT_EQ(read, kLast);
 
     Block::SetReadPosition(read, 0);
@@ -143,21 +143,22 @@ TYPED_TEST(MBLinkAtCapacity, ReaderStopsAtTheReceivedDataAndTheLastPosition)
 
 TYPED_TEST(MBLinkAtCapacity, RawBufferAndBinaryAssemblyStopAtTheCapacity)
 {
-    constexpr int kCapacity = TestFixture::kCapacity;
-    TRawBuffer<kCapacity> raw;
+    constexpr int capacity = TestFixture::kCapacity;
+    TRawBuffer<capacity> raw;
     TNibbleReceiver receiver;
     auto any = [](uint8_t) { return true; };
-    std::vector<uint8_t> frame(kCapacity + 100, 0x11);
-    frame[0] = 0x82;
+    std::vector<uint8_t> wire(capacity + 100, 0x11);
+    wire[0] = 0x82;
     TBinaryStep last = TBinaryStep::None;
-    for (size_t i = 0; i < frame.size(); ++i) {
-        const std::array<uint8_t, 2> pair = NibblePair(frame[i], FramePosition(int(i), int(frame.size())));
+    for (size_t i = 0; i < wire.size(); ++i) {
+        const std::array<uint8_t, 2> pair = NibblePair(wire[i], FramePosition(int(i), int(wire.size())));
         receiver.Take(pair[0], raw, any);
         last = receiver.Take(pair[1], raw, any);
-        if (i + 1 == size_t(kCapacity))
+        if (i + 1 == size_t(capacity)) {
             EXPECT_TRUE(raw.Full());
+        }
     }
-    EXPECT_EQ(raw.Count(), kCapacity);
+    EXPECT_EQ(raw.Count(), capacity);
     EXPECT_EQ(last, TBinaryStep::Broken); // the CRC over the first kCapacity bytes fails
     raw.Clear();
     EXPECT_FALSE(raw.Full());

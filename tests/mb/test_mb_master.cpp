@@ -235,7 +235,7 @@ TEST(MBMaster, AsciiAnswerIdAndStatus)
 TEST(MBMaster, OrderOfEffectsSeenByTheOwner)
 {
     struct Trace {
-        explicit Trace(TMB& mb) : mb(mb)
+        explicit Trace(TMB& component) : mb(component)
         {
             mb.OnMBStatusNowChanged = [this](TMBStatusNow, QString text) { Add(QStringLiteral("now ") + text); };
             mb.OnMBBusyChanged = [this](bool busy) { Add(busy ? QStringLiteral("busy") : QStringLiteral("idle")); };
@@ -491,7 +491,7 @@ namespace {
 // An owner that sends again from every end event (the port state not looked
 // at), up to `limit` sends, and notes how deep its handler nests.
 struct ResendingOwner {
-    explicit ResendingOwner(TMB& mb, int limit = 1 << 30) : mb(mb)
+    explicit ResendingOwner(TMB& component, int limit = 1 << 30) : mb(component)
     {
         mb.OnMBMasterEndOfEvent = [this, limit](TMBStatus s, QString) {
             ++depth;

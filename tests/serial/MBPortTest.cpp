@@ -431,8 +431,9 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
             ASSERT_EQ(CollectFrames(peer, 1, 5000).size(), 1);
             // The answer twice in one piece: what follows the close in the same read is not taken.
             const QByteArray answer = peerframe::EncodeBinary(peerframe::BinaryAnswer(1, 0, 0, Bytes({1, 2})));
-            if (where != OnTimeOut)
+            if (where != OnTimeOut) {
                 ASSERT_TRUE(peer.Write(answer + answer));
+            }
         }
         ASSERT_TRUE(WaitFor([&] { return closedInside; }, 20000));
         QTest::qWait(20);
