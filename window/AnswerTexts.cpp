@@ -15,35 +15,27 @@ QString DecimalText(uint64_t value)
     return QString::number(value);
 }
 
-std::optional<QString> InputValueText(const TInstrumentAnswer& a)
+QString InputValueText(const TInstrumentAnswer& a)
 {
-    try {
-        if (a.StatusFlags & sfUncalibratedInput)
-            return QStringLiteral("Uncalibrated!");
-        if (const TMeasuringRange* r = FindMeasuringRange(a.InputRange))
-            return FormatFloat(QString::fromUtf8(r->DisplayFormat), double(a.InputValue) * r->Scale) + u' ' +
-                   QString::fromUtf8(r->Unit);
-        // A range byte without a row: no value with a unit we could trust.
-        return QStringLiteral("????");
-    } catch (...) {
-        return std::nullopt;
-    }
+    if (a.StatusFlags & sfUncalibratedInput)
+        return QStringLiteral("Uncalibrated!");
+    if (const TMeasuringRange* r = FindMeasuringRange(a.InputRange))
+        return FormatFloat(QString::fromUtf8(r->DisplayFormat), double(a.InputValue) * r->Scale) + u' ' +
+               QString::fromUtf8(r->Unit);
+    // A range byte without a row: no value with a unit we could trust.
+    return QStringLiteral("????");
 }
 
-std::optional<QString> OutputValueText(const TInstrumentAnswer& a)
+QString OutputValueText(const TInstrumentAnswer& a)
 {
     QString unit;
     if (a.OutputType == kSignalTypeCurrent)
         unit = QStringLiteral("mA");
     else if (a.OutputType == kSignalTypeVoltage)
         unit = QStringLiteral("V");
-    try {
-        if (a.StatusFlags & sfUncalibratedOutput)
-            return QStringLiteral("Uncalibrated!");
-        const double low = a.OutputInitial;
-        const double high = a.OutputEnd;
-        return FormatFloat(QStringLiteral("0.000"), low + (high - low) * double(a.OutputFraction)) + u' ' + unit;
-    } catch (...) {
-        return std::nullopt;
-    }
+    if (a.StatusFlags & sfUncalibratedOutput)
+        return QStringLiteral("Uncalibrated!");
+    const double low = a.OutputInitial;
+    const double high = a.OutputEnd;
+    return FormatFloat(QStringLiteral("0.000"), low + (high - low) * double(a.OutputFraction)) + u' ' + unit;
 }

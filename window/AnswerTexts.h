@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 // "2016-05-09": the year in four digits, month and day in two.
 QString DateText(uint32_t year, uint32_t month, uint32_t day);
@@ -17,11 +16,12 @@ struct TInstrumentAnswer;
 // The input value of an answer as the window shows it: "Uncalibrated!"
 // while the instrument reports an uncalibrated input, else the value in its
 // measuring range's pattern and unit, "????" for a range byte without a
-// row. Nothing when the value cannot be formatted.
-std::optional<QString> InputValueText(const TInstrumentAnswer& answer);
+// row. Formatting cannot fail: a value that is not a number or is infinite
+// reads "NAN" or "INF".
+QString InputValueText(const TInstrumentAnswer& answer);
 
 // The output value of an answer: "Uncalibrated!" while the output is
 // uncalibrated, else the point of the fraction on the stored output scale
 // with three decimals and the output type's unit ("mA", "V", or none for
-// another type byte). Nothing when the value cannot be formatted.
-std::optional<QString> OutputValueText(const TInstrumentAnswer& answer);
+// another type byte).
+QString OutputValueText(const TInstrumentAnswer& answer);

@@ -279,16 +279,14 @@ void TSettingsPage::ShowAnswer(const TInstrumentAnswer& a)
     FInputRange = a.InputRange;
     FInputType = a.InputType;
     FOutputType = a.OutputType;
-    if (const auto text = InputValueText(a))
-        Label_BemenoErtek->SetCaption(*text);
+    Label_BemenoErtek->SetCaption(InputValueText(a));
     ShowRangeAndConnectors();
 
     FInputLowRead = a.InputInitial;
     FInputHighRead = a.InputEnd;
     FOutputLowRead = a.OutputInitial;
     FOutputHighRead = a.OutputEnd;
-    if (const auto text = OutputValueText(a))
-        Label_OutputValue->SetCaption(*text);
+    Label_OutputValue->SetCaption(OutputValueText(a));
 
     // The bar itself draws a value that is not a number as empty and
     // infinities at its ends.

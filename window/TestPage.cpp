@@ -214,14 +214,12 @@ void TTestPage::ShowAnswer(const TInstrumentAnswer& a)
     Label_ErositesCH0->SetCaption(DecimalText(a.GainCH0));
     Label_ErositesCH1->SetCaption(DecimalText(a.GainCH1));
     // The same texts as the Settings page's value displays.
-    if (const auto text = InputValueText(a))
-        Label_BemenoErtek2->SetCaption(*text);
+    Label_BemenoErtek2->SetCaption(InputValueText(a));
     Label_uADSamples->SetCaption(DecimalText(a.uADSamples));
     MBarGraph_PWM2->SetMBGValue(double(a.PWMValue) / kPWMFullScale);
     Label_PWMErtek2->SetCaption(FormatFloat(QStringLiteral("## ##0"), a.PWMValue));
     Label_uDivider->SetCaption(DecimalText(a.uDivider));
-    if (const auto text = OutputValueText(a))
-        Label_OutputValue2->SetCaption(*text);
+    Label_OutputValue2->SetCaption(OutputValueText(a));
     if (Label_iTypeOfInstrument)
         Label_iTypeOfInstrument->SetCaption(DecimalText(a.uTypeOfInstrument));
     ApplyBoardAndTypes(FBoardAddress, a.InputType, a.OutputType);

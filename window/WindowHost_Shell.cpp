@@ -148,11 +148,9 @@ void TWindowHost::closeEvent(QCloseEvent* e)
 void TWindowHost::FormClose()
 {
     FLink->ClosePort();
-    try {
-        SaveIniSettings();
-    } catch (...) {
-        // The window closes anyway.
-    }
+    // A write that fails leaves the file as it was and is not reported: the
+    // profile file says so by its results, which closing ignores.
+    SaveIniSettings();
 }
 
 void TWindowHost::LoadIniSettings()
