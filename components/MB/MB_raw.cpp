@@ -55,7 +55,8 @@ int TMB::ReceiveStringByte(const QByteArray& chunk, int from)
 // Only a send empties the buffer, so with k = 0 it would fill up for good
 // and every later string would repeat the same old bytes. Instead the oldest
 // whole strings (up to and including their stop byte) make room. A string
-// that alone fills the buffer keeps its first bytes, as with k >= 1.
+// that alone fills the buffer keeps its first bytes, as with k >= 1. The
+// README lists this among the deliberate differences.
 bool TMB::StoreStringByte(uint8_t c)
 {
     if (FMBNumberOfStopByteInStringMode == 0 && FRawBuffer.Full()) {
