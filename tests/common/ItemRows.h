@@ -1,11 +1,18 @@
-// Where the rows of list views and radio groups stand, as the user meets them.
+// Where the rows of list views and radio groups stand, as the user meets them,
+// and every list and combo box of a window against its item height.
 #pragma once
+
+#include "ComboBox.h"
+#include "ListBox.h"
 
 #include <QAbstractItemView>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 // The distance between the tops of the first two rows of a view (-1 with
 // fewer than two rows).
@@ -38,4 +45,38 @@ inline std::optional<QPoint> BlankOfRow(QRadioButton* b)
         if (!taken.contains(p))
             return p;
     return std::nullopt;
+}
+
+// A list or combo box of a window, by its name, and the item height its
+// rows stand apart.
+struct TItemRowsCase {
+    const char* name;
+    int itemHeight;
+};
+
+// Every list and combo box of a shown window against its item height: each
+// named one's rows stand that far apart and its first row is that high, and
+// no list or combo box of the window is left out of `cases`. A combo box is
+// waited for until it has items (the link panel fills its baud box at its
+// first tick); a list with fewer than two rows gets two.
+inline void ExpectEveryListAndComboBoxHasItsItemHeight(QWidget* window, const std::vector<TItemRowsCase>& cases)
+{
+    for (const TItemRowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractItemView* view = nullptr;
+        if (auto* list = window->findChild<TListBox*>(QString::fromLatin1(c.name))) {
+            if (list->Count() < 2)
+                list->SetItems({QStringLiteral("Low1 = 0 000 001"), QStringLiteral("High1 = 8 388 607")});
+            view = list;
+        } else if (auto* combo = window->findChild<TComboBox*>(QString::fromLatin1(c.name))) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return combo->Count() > 0; }, 10000));
+            view = combo->view();
+        }
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(RowPitch(view), c.itemHeight);
+        EXPECT_EQ(FirstRowHeight(view), c.itemHeight);
+    }
+    // No list or combo box of the window is left out above.
+    EXPECT_EQ(window->findChildren<TListBox*>().size() + window->findChildren<TComboBox*>().size(),
+              qsizetype(cases.size()));
 }

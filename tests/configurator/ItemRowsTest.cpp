@@ -66,38 +66,15 @@ class ItemRows : public WindowFixture {};
 TEST_F(ItemRows, EveryListAndComboBoxHasItsItemHeight)
 {
     Start({QStringLiteral("/KELNOR")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MB1->BaudCombo()->Count() > 0; }, 10000));
-    const QStringList lines = {QStringLiteral("COM9"), QStringLiteral("COM10")};
-    struct Case {
-        const char* name;
-        QAbstractItemView* view;
-        int itemHeight;
+    const std::vector<TItemRowsCase> cases = {
+        {"FPortList", 13},
+        {"FBaudCombo", 13},
+        {"ListBox_InputCalibrated", 16},
+        {"ListBox_OutputCalibrated", 13},
+        {"ComboBox_MODBUSBaudRate", 13},
+        {"ComboBox_MODBUSAddress", 13},
     };
-    auto* inCal = form->findChild<TListBox*>(QStringLiteral("ListBox_InputCalibrated"));
-    auto* outCal = form->findChild<TListBox*>(QStringLiteral("ListBox_OutputCalibrated"));
-    auto* baud = form->findChild<TComboBox*>(QStringLiteral("ComboBox_MODBUSBaudRate"));
-    auto* address = form->findChild<TComboBox*>(QStringLiteral("ComboBox_MODBUSAddress"));
-    ASSERT_TRUE(inCal && outCal && baud && address);
-    TListBox* portList = form->MB1->PortList();
-    for (TListBox* l : {inCal, outCal, portList})
-        if (l->Count() < 2)
-            l->SetItems(lines);
-    const Case cases[] = {
-        {"FPortList", portList, 13},
-        {"FBaudCombo", form->MB1->BaudCombo()->view(), 13},
-        {"ListBox_InputCalibrated", inCal, 16},
-        {"ListBox_OutputCalibrated", outCal, 13},
-        {"ComboBox_MODBUSBaudRate", baud->view(), 13},
-        {"ComboBox_MODBUSAddress", address->view(), 13},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RowPitch(c.view), c.itemHeight);
-        EXPECT_EQ(FirstRowHeight(c.view), c.itemHeight);
-    }
-    // No list or combo box of the window is left out above.
-    EXPECT_EQ(form->findChildren<TListBox*>().size() + form->findChildren<TComboBox*>().size(),
-              qsizetype(std::size(cases)));
+    ExpectEveryListAndComboBoxHasItsItemHeight(form.get(), cases);
 }
 
 } // namespace

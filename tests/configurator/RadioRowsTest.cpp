@@ -2,6 +2,7 @@
 // on its circle and text: in a group of its own and in every radio group of
 // the current window.
 #include "ItemRows.h"
+#include "RadioRows.h"
 #include "WindowFixture.h"
 
 #include <optional>
@@ -55,44 +56,12 @@ TEST(RadioGroup, AClickAnywhereOnARowSelectsItsItemOnce)
 
 class RadioRows : public WindowFixture {};
 
-// Every radio group of the window: a click on the blank right part of an
-// item's row selects that item and runs the group's click handler once.
+// The current window has eight radio groups or more (the maker pages
+// included), with twenty rows or more that leave a blank part to click.
 TEST_F(RadioRows, EveryRadioGroupTakesAClickAnywhereOnAnItemsRow)
 {
     Start({QStringLiteral("/KELNOR")});
-    const QList<TRadioGroup*> groups = form->findChildren<TRadioGroup*>();
-    ASSERT_GE(groups.size(), 8);
-    int blankRows = 0;
-    for (TRadioGroup* g : groups) {
-        SCOPED_TRACE(g->objectName().toStdString());
-        // Its page comes to the front, as the user would bring it.
-        for (QWidget* w = g; w; w = w->parentWidget())
-            if (auto* sheet = qobject_cast<TTabSheet*>(w))
-                sheet->PageControl()->SetActivePage(sheet);
-        int clicks = 0;
-        const std::function<void()> handler = g->OnClick;
-        g->OnClick = [&clicks, handler] {
-            ++clicks;
-            if (handler)
-                handler();
-        };
-        for (int i = g->Count() - 1; i >= 0; --i) {
-            if (i == g->ItemIndex())
-                continue;
-            SCOPED_TRACE(g->Items().at(i).toStdString());
-            QRadioButton* b = g->Button(i);
-            const std::optional<QPoint> at = BlankOfRow(b);
-            if (!at)
-                continue;
-            ++blankRows;
-            clicks = 0;
-            QTest::mouseClick(b, Qt::LeftButton, {}, *at);
-            EXPECT_EQ(g->ItemIndex(), i);
-            EXPECT_EQ(clicks, 1);
-        }
-        g->OnClick = handler;
-    }
-    EXPECT_GE(blankRows, 20);
+    ExpectEveryRadioGroupTakesAClickAnywhereOnAnItemsRow(form.get(), 8, 20);
 }
 
 } // namespace
