@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 #include "Colors.h"
+#include "FocusGuard.h"
 
 #include <QAccessibleActionInterface>
 #include <QHash>
@@ -228,6 +229,8 @@ int TTabSheet::PageIndex() const { return int(FOwner->FPages.indexOf(const_cast<
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FRow(new TTabRow(this))
 {
     setTabBar(FRow);
+    // The controls on the pages that are not shown take no focus.
+    KeepFocusOnSeenControls();
     connect(this, &QTabWidget::currentChanged, this, &TPageControl::CurrentChanged);
 }
 
