@@ -95,9 +95,9 @@ private:
 // A tab row for assistive technologies: a page tab list whose children are
 // its tabs, child i being tab i (the index Qt's focus and selection events
 // give).
-class TAccessibleTabRow : public QAccessibleWidget {
+class TAccessibleTabRow : public TAccessibleControl {
 public:
-    explicit TAccessibleTabRow(TTabRow* row) : QAccessibleWidget(row, QAccessible::PageTabList) {}
+    explicit TAccessibleTabRow(TTabRow* row) : TAccessibleControl(row, QAccessible::PageTabList) {}
     ~TAccessibleTabRow() override
     {
         for (QAccessible::Id id : std::as_const(FTabs))

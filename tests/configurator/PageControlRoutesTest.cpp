@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "Edit.h"
 #include "PageControl.h"
+#include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "TrackBar.h"
 #include "UserInput.h"
@@ -285,7 +286,7 @@ TEST(PageControlRoutes, ControlsOnAPageNotShownCannotBeOperated)
 // that is not shown (of the page control or of a tab-less one inside it),
 // nor on a hidden control of the shown page, whether an assistive
 // technology's focus action or code tries to put it there. The focus stays
-// where it was.
+// where it was; the platform's own interfaces do not even offer the action.
 TEST(PageControlRoutes, ControlsOutOfSightTakeNoFocus)
 {
     Pages p({true, false, false, false});
@@ -300,24 +301,29 @@ TEST(PageControlRoutes, ControlsOutOfSightTakeNoFocus)
     struct Target {
         const char* name;
         QWidget* w;
+        // Qt's own interfaces offer the focus action on any enabled control
+        // that takes the focus, seen or not; the platform's only on a seen one.
+        bool offersFocus;
     };
     auto* box = new QGroupBox(p.sheet[2]); // passes the focus on to its edit
     new QLineEdit(box);
     const Target targets[] = {
-        {"edit on a page not shown", new TEdit(p.sheet[1])},
-        {"button on a page not shown", new TButton(p.sheet[2])},
-        {"track bar on a page not shown", new TTrackBar(p.sheet[3])},
-        {"Qt's line edit on a page not shown", new QLineEdit(p.sheet[1])},
-        {"Qt's slider on a page not shown", new QSlider(p.sheet[1])},
-        {"edit on a step not shown", new TEdit(steps[1])},
-        {"hidden edit on the shown page", hidden},
-        {"group box with an edit on a page not shown", box},
+        {"edit on a page not shown", new TEdit(p.sheet[1]), true},
+        {"button on a page not shown", new TButton(p.sheet[2]), false},
+        {"track bar on a page not shown", new TTrackBar(p.sheet[3]), false},
+        {"Qt's line edit on a page not shown", new QLineEdit(p.sheet[1]), true},
+        {"Qt's slider on a page not shown", new QSlider(p.sheet[1]), true},
+        {"edit on a step not shown", new TEdit(steps[1]), true},
+        {"hidden edit on the shown page", hidden, true},
+        {"radio button on a page not shown", new TRadioItem(p.sheet[3]), false},
+        {"group box with an edit on a page not shown", box, false},
     };
     ASSERT_TRUE(p.Show());
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(t.w);
         ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(AccessibleActions(iface).contains(QAccessibleActionInterface::setFocusAction()), t.offersFocus);
         RunEveryAccessibleAction(iface);
         EXPECT_EQ(QApplication::focusWidget(), p.edit);
         t.w->setFocus();
