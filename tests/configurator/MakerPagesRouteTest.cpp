@@ -164,6 +164,45 @@ TEST_F(MakerPagesRoutes, HiddenControlsOnTheShownPageTakeNoFocus)
     EXPECT_EQ(choices(), before);
 }
 
+// Maker access, on the output calibration wizard: the steps that are not
+// shown take no focus from an assistive technology, while a seen control of
+// the page takes it as before.
+TEST_F(MakerPagesRoutes, MakerAccessFocusesNoWizardStepThatIsNotShown)
+{
+    StartPolling({"/kelnor"});
+    QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(Active(), form->OutputCalibration->Sheet());
+    auto* steps = form->findChild<TPageControl*>(QStringLiteral("PageControl4"));
+    ASSERT_NE(steps, nullptr);
+    TTabSheet* shown = steps->ActivePage();
+    QWidget* before = Focus();
+    int tried = 0;
+    for (int i = 0; i < steps->PageCount(); ++i) {
+        if (steps->Page(i) == shown)
+            continue;
+        for (QWidget* control : steps->Page(i)->findChildren<QWidget*>()) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            RunEveryAccessibleAction(QAccessible::queryAccessibleInterface(control));
+            EXPECT_EQ(Focus(), before);
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(steps->ActivePage(), shown);
+
+    QWidget* focusable = nullptr;
+    for (QWidget* control : form->OutputCalibration->Sheet()->findChildren<QWidget*>())
+        if (control->isVisible() && AccessibleActions(QAccessible::queryAccessibleInterface(control))
+                .contains(QAccessibleActionInterface::setFocusAction()) &&
+            control != before)
+            focusable = control;
+    ASSERT_NE(focusable, nullptr);
+    QAccessible::queryAccessibleInterface(focusable)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(Focus(), focusable);
+}
+
 // Maker access: Ctrl+Tab, Ctrl+Shift+Tab and the wheel over the focused
 // tab row go through the pages in tab order and run the page handler as a
 // click does: the input wizard starts with PWM force 1, the output check
