@@ -57,10 +57,25 @@ void NotifyAccessibleNameChanged(QObject* object)
     QAccessible::updateAccessibility(&event);
 }
 
+// ---- TAccessibleControl ---------------------------------------------------------
+
+bool TAccessibleControl::Reachable() const { return widget()->isEnabled() && widget()->isVisible(); }
+
+QStringList TAccessibleControl::actionNames() const
+{
+    return Reachable() ? QAccessibleWidget::actionNames() : QStringList();
+}
+
+void TAccessibleControl::doAction(const QString& actionName)
+{
+    if (Reachable())
+        QAccessibleWidget::doAction(actionName);
+}
+
 // ---- TAccessibleText ------------------------------------------------------------
 
 TAccessibleText::TAccessibleText(QWidget* w, QAccessible::Role role, std::function<QString()> text)
-    : QAccessibleWidget(w, role), FText(std::move(text))
+    : TAccessibleControl(w, role), FText(std::move(text))
 {
 }
 
@@ -70,12 +85,12 @@ QString TAccessibleText::text(QAccessible::Text t) const
         const QString name = widget()->accessibleName();
         return name.isEmpty() ? FText() : name;
     }
-    return QAccessibleWidget::text(t);
+    return TAccessibleControl::text(t);
 }
 
 // ---- TAccessibleButton ----------------------------------------------------------
 
-TAccessibleButton::TAccessibleButton(QAbstractButton* b, QAccessible::Role role) : QAccessibleWidget(b, role) {}
+TAccessibleButton::TAccessibleButton(QAbstractButton* b, QAccessible::Role role) : TAccessibleControl(b, role) {}
 
 QAbstractButton* TAccessibleButton::Button() const { return static_cast<QAbstractButton*>(widget()); }
 
@@ -89,7 +104,7 @@ QString TAccessibleButton::text(QAccessible::Text t) const
             name = Button()->toolTip();
         return name;
     }
-    return QAccessibleWidget::text(t);
+    return TAccessibleControl::text(t);
 }
 
 QAccessible::State TAccessibleButton::state() const
@@ -104,15 +119,14 @@ QAccessible::State TAccessibleButton::state() const
 
 QStringList TAccessibleButton::actionNames() const
 {
+    // Only a button the user could click.
+    if (!Reachable())
+        return {};
     QStringList names;
-    // Only a button the user could click: enabled, and seen (not on a page
-    // that is not shown, nor under a hidden control).
-    if (widget()->isEnabled() && widget()->isVisible()) {
-        if (Button()->isCheckable())
-            names << toggleAction();
-        names << pressAction();
-    }
-    return names + QAccessibleWidget::actionNames();
+    if (Button()->isCheckable())
+        names << toggleAction();
+    names << pressAction();
+    return names + TAccessibleControl::actionNames();
 }
 
 void TAccessibleButton::doAction(const QString& actionName)
@@ -121,11 +135,11 @@ void TAccessibleButton::doAction(const QString& actionName)
         // What the mouse runs: the down state changes by the button's own
         // rules, then the click handler; a button the user cannot click
         // (disabled or not seen) does nothing.
-        if (widget()->isVisible())
+        if (Reachable())
             Button()->click();
         return;
     }
-    QAccessibleWidget::doAction(actionName);
+    TAccessibleControl::doAction(actionName);
 }
 
 // ---- TAccessibleMeter -----------------------------------------------------------
@@ -141,7 +155,7 @@ TMeterReading FractionReading(double value, double minimum, double maximum, cons
 }
 
 TAccessibleMeter::TAccessibleMeter(QWidget* w, std::function<TMeterReading()> read)
-    : QAccessibleWidget(w, QAccessible::ProgressBar), FRead(std::move(read))
+    : TAccessibleControl(w, QAccessible::ProgressBar), FRead(std::move(read))
 {
 }
 
@@ -149,14 +163,14 @@ QString TAccessibleMeter::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
         return FRead().Text;
-    return QAccessibleWidget::text(t);
+    return TAccessibleControl::text(t);
 }
 
 void* TAccessibleMeter::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::ValueInterface)
         return static_cast<QAccessibleValueInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
+    return TAccessibleControl::interface_cast(t);
 }
 
 QVariant TAccessibleMeter::currentValue() const { return FRead().Value; }

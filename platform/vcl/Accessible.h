@@ -47,9 +47,27 @@ QString WithoutMnemonic(const QString& caption);
 // Tells an assistive technology that the object's name (its caption) changed.
 void NotifyAccessibleNameChanged(QObject* object);
 
+// A control as an assistive technology meets it. Like the mouse and the
+// keys, its actions reach it only while the user could reach it: enabled,
+// and seen (not on a page that is not shown, nor under a hidden control).
+// Qt's base offers the focus action on any enabled control that takes the
+// focus, seen or not; here it is offered and runs only while the control is
+// reachable. Every interface the platform's controls register builds on
+// this one (those below, the tab row's and the track bar's).
+class TAccessibleControl : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+protected:
+    // Enabled and seen.
+    bool Reachable() const;
+};
+
 // A control that shows one text: the role it is given and, as its name, its
 // accessible name where one is set, else the text.
-class TAccessibleText : public QAccessibleWidget {
+class TAccessibleText : public TAccessibleControl {
 public:
     TAccessibleText(QWidget* w, QAccessible::Role role, std::function<QString()> text);
     QString text(QAccessible::Text t) const override;
@@ -63,7 +81,7 @@ private:
 // state; an uncheckable one offers press. Like the mouse, they reach only a
 // button that is enabled and seen: one on a page that is not shown offers
 // and does nothing.
-class TAccessibleButton : public QAccessibleWidget {
+class TAccessibleButton : public TAccessibleControl {
 public:
     TAccessibleButton(QAbstractButton* b, QAccessible::Role role);
     QString text(QAccessible::Text t) const override;
@@ -93,7 +111,7 @@ TMeterReading FractionReading(double value, double minimum, double maximum, cons
 // A control that shows a value and paints it with children of its own (a
 // bar graph): a progress bar whose value text and value come from `read`.
 // Its children are its drawing and are not offered separately.
-class TAccessibleMeter : public QAccessibleWidget, public QAccessibleValueInterface {
+class TAccessibleMeter : public TAccessibleControl, public QAccessibleValueInterface {
 public:
     TAccessibleMeter(QWidget* w, std::function<TMeterReading()> read);
 

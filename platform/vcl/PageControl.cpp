@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 #include "Colors.h"
+#include "FocusGuard.h"
 
 #include <QAccessibleActionInterface>
 #include <QHash>
@@ -94,9 +95,9 @@ private:
 // A tab row for assistive technologies: a page tab list whose children are
 // its tabs, child i being tab i (the index Qt's focus and selection events
 // give).
-class TAccessibleTabRow : public QAccessibleWidget {
+class TAccessibleTabRow : public TAccessibleControl {
 public:
-    explicit TAccessibleTabRow(TTabRow* row) : QAccessibleWidget(row, QAccessible::PageTabList) {}
+    explicit TAccessibleTabRow(TTabRow* row) : TAccessibleControl(row, QAccessible::PageTabList) {}
     ~TAccessibleTabRow() override
     {
         for (QAccessible::Id id : std::as_const(FTabs))
@@ -228,6 +229,8 @@ int TTabSheet::PageIndex() const { return int(FOwner->FPages.indexOf(const_cast<
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FRow(new TTabRow(this))
 {
     setTabBar(FRow);
+    // The controls on the pages that are not shown take no focus.
+    KeepFocusOnSeenControls();
     connect(this, &QTabWidget::currentChanged, this, &TPageControl::CurrentChanged);
 }
 

@@ -12,7 +12,9 @@
 // these switches runs OnChange as a click does. A page whose tab is hidden
 // becomes active only from code, and assistive technologies are offered its
 // tab as neither visible nor showing, with nothing to do. In a page control
-// without a tab row Ctrl+Tab is left to the page control around it.
+// without a tab row Ctrl+Tab is left to the page control around it. The
+// controls on a page that is not shown take no keyboard focus, whatever
+// tries to give it to them (KeepFocusOnSeenControls).
 #pragma once
 
 #include "Background.h"

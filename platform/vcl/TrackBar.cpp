@@ -8,29 +8,29 @@
 namespace {
 
 // A track bar for assistive technologies: a slider whose value is the
-// position. Like the mouse and the keys, a new value reaches only a bar
-// that is enabled and seen.
-class TAccessibleTrackBar : public QAccessibleWidget, public QAccessibleValueInterface {
+// position. Like the mouse and the keys, a new value and the focus reach
+// only a bar that is enabled and seen.
+class TAccessibleTrackBar : public TAccessibleControl, public QAccessibleValueInterface {
 public:
-    explicit TAccessibleTrackBar(TTrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+    explicit TAccessibleTrackBar(TTrackBar* bar) : TAccessibleControl(bar, QAccessible::Slider) {}
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
             return QString::number(Bar()->Position());
-        return QAccessibleWidget::text(t);
+        return TAccessibleControl::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (t == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
+        return TAccessibleControl::interface_cast(t);
     }
 
     QVariant currentValue() const override { return Bar()->Position(); }
     void setCurrentValue(const QVariant& value) override
     {
-        if (Bar()->isEnabled() && Bar()->isVisible())
+        if (Reachable())
             Bar()->SetPosition(value.toInt());
     }
     QVariant maximumValue() const override { return Bar()->Max(); }

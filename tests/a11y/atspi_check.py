@@ -70,6 +70,17 @@ def main():
         check(len(maker) == len(MAKER_TABS), "the maker tabs are in the tree (%d)" % len(maker))
         check(all(not t.getState().contains(pyatspi.STATE_VISIBLE) and not action_names(t) for t in maker),
               "the maker tabs are not visible and offer no action")
+        # Nor can it put the focus on a control it cannot see (on a maker
+        # page, or the hidden MODBUS box): only the shown ones offer it.
+        controls = [n for n in everything if n.getRoleName() in ("radio button", "slider", "push button")]
+        unseen = [n for n in controls if not n.getState().contains(pyatspi.STATE_SHOWING)]
+        check(len(unseen) > 10, "the maker pages' buttons and sliders are in the tree (%d)" % len(unseen))
+        focusable = sorted({"%s %s" % (n.getRoleName(), n.name) for n in unseen if "SetFocus" in action_names(n)})
+        check(not focusable, "no unseen button or slider offers SetFocus (%s)" % focusable[:8])
+        current = [n for n in controls if n.getRoleName() == "radio button" and n.name == "Current"
+                   and n.getState().contains(pyatspi.STATE_SHOWING)]
+        check(current and all("SetFocus" in action_names(n) for n in current),
+              "the shown radio buttons \"Current\" offer SetFocus (%s)" % [action_names(n) for n in current])
         settings = [t for t in tabs if t.name == "Settings"]
         check(len(settings) == 1 and "Press" in action_names(settings[0]), "the Settings tab can be pressed")
         arrows = sorted(n.name for n in everything

@@ -6,6 +6,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QSpontaneKeyEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -50,4 +51,14 @@ inline void RunEveryAccessibleAction(QAccessibleInterface* iface)
             names << name;
     for (const QString& name : names)
         actions->doAction(name);
+}
+
+// The keys that change a value in a slider, a radio group, a combo box or a
+// button, each pressed once in `widget` (nothing where it is null).
+inline void PressEveryValueKey(QWidget* widget)
+{
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Home,
+                              Qt::Key_End})
+        if (widget)
+            QTest::keyClick(widget, key);
 }

@@ -102,29 +102,105 @@ TEST_F(MakerPagesRoutes, NormalAccessReachesNoMakerPage)
 }
 
 // Normal access: an assistive technology that runs every action of every
-// control on the maker pages, and sets every value it may set there, sends
-// no force and no command: those controls cannot be seen, so they cannot be
-// operated.
+// control on the maker pages (its focus action too), sets every value it may
+// set there and then works the keys on whatever has the focus sends no force
+// and no command: those controls cannot be seen, so they neither take the
+// focus nor can be operated.
 TEST_F(MakerPagesRoutes, NormalAccessOperatesNoControlOnAMakerPage)
 {
     StartPolling({});
     const std::size_t from = sim().RequestCount();
-    for (TTabSheet* page : {form->InputCalibration->Sheet(), form->OutputCalibration->Sheet(),
-                            form->OutputCheck->Sheet(), form->Test->Sheet()}) {
+    const std::initializer_list<TTabSheet*> makerPages = {form->InputCalibration->Sheet(),
+                                                          form->OutputCalibration->Sheet(),
+                                                          form->OutputCheck->Sheet(), form->Test->Sheet()};
+    for (TTabSheet* page : makerPages) {
         for (QWidget* control : page->findChildren<QWidget*>()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
             if (!iface)
                 continue;
-            EXPECT_TRUE(iface->state().invisible) << control->objectName().toStdString();
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(iface->state().invisible);
             RunEveryAccessibleAction(iface);
             if (QAccessibleValueInterface* value = iface->valueInterface())
                 value->setCurrentValue(value->maximumValue());
+            for (TTabSheet* other : makerPages)
+                EXPECT_FALSE(other->isAncestorOf(Focus())) << Focus()->objectName().toStdString();
+            PressEveryValueKey(Focus());
         }
     }
     EXPECT_EQ(Active(), form->Settings->Sheet());
     AwaitFreshDecode();
     for (std::size_t i = from; i < sim().RequestCount(); ++i)
         ASSERT_EQ(MakerShare(RequestAt(i)), std::make_tuple(0, 0, 0, 0, 0, 0)) << "request " << i;
+}
+
+// The Settings page is shown, but the MODBUS output's box on it is hidden
+// while the instrument reports the analog output: an assistive technology's
+// focus action on its controls leaves the focus where it was, and the keys
+// change none of its choices.
+TEST_F(MakerPagesRoutes, HiddenControlsOnTheShownPageTakeNoFocus)
+{
+    StartPolling({});
+    QWidget* box = form->findChild<QWidget*>(QStringLiteral("GroupBox_MODBUSOutputSettings"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isHidden());
+    QWidget* caret = Focus();
+    const auto choices = [&] {
+        QList<int> indexes;
+        for (TRadioGroup* g : box->findChildren<TRadioGroup*>())
+            indexes << g->ItemIndex();
+        for (TComboBox* c : box->findChildren<TComboBox*>())
+            indexes << c->ItemIndex();
+        return indexes;
+    };
+    const QList<int> before = choices();
+    ASSERT_EQ(before.size(), 4);
+    for (QWidget* control : box->findChildren<QWidget*>()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        RunEveryAccessibleAction(QAccessible::queryAccessibleInterface(control));
+        EXPECT_EQ(Focus(), caret);
+        PressEveryValueKey(Focus());
+    }
+    EXPECT_EQ(choices(), before);
+}
+
+// Maker access, on the output calibration wizard: the steps that are not
+// shown take no focus from an assistive technology, while a seen control of
+// the page takes it as before.
+TEST_F(MakerPagesRoutes, MakerAccessFocusesNoWizardStepThatIsNotShown)
+{
+    StartPolling({"/kelnor"});
+    QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(Active(), form->OutputCalibration->Sheet());
+    auto* steps = form->findChild<TPageControl*>(QStringLiteral("PageControl4"));
+    ASSERT_NE(steps, nullptr);
+    TTabSheet* shown = steps->ActivePage();
+    QWidget* before = Focus();
+    int tried = 0;
+    for (int i = 0; i < steps->PageCount(); ++i) {
+        if (steps->Page(i) == shown)
+            continue;
+        for (QWidget* control : steps->Page(i)->findChildren<QWidget*>()) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            RunEveryAccessibleAction(QAccessible::queryAccessibleInterface(control));
+            EXPECT_EQ(Focus(), before);
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(steps->ActivePage(), shown);
+
+    QWidget* focusable = nullptr;
+    for (QWidget* control : form->OutputCalibration->Sheet()->findChildren<QWidget*>())
+        if (control->isVisible() && AccessibleActions(QAccessible::queryAccessibleInterface(control))
+                .contains(QAccessibleActionInterface::setFocusAction()) &&
+            control != before)
+            focusable = control;
+    ASSERT_NE(focusable, nullptr);
+    QAccessible::queryAccessibleInterface(focusable)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(Focus(), focusable);
 }
 
 // Maker access: Ctrl+Tab, Ctrl+Shift+Tab and the wheel over the focused

@@ -4,10 +4,14 @@
 #include "Button.h"
 #include "Edit.h"
 #include "PageControl.h"
+#include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "TrackBar.h"
 #include "UserInput.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
 #include <QTabBar>
 #include <QTest>
 #include <array>
@@ -276,6 +280,77 @@ TEST(PageControlRoutes, ControlsOnAPageNotShownCannotBeOperated)
     EXPECT_TRUE(speed->Down());
     QAccessible::queryAccessibleInterface(bar)->valueInterface()->setCurrentValue(7);
     EXPECT_EQ(bar->Position(), 7);
+}
+
+// The keyboard focus rests on no control the user cannot see: not on a page
+// that is not shown (of the page control or of a tab-less one inside it),
+// nor on a hidden control of the shown page, whether an assistive
+// technology's focus action or code tries to put it there. The focus stays
+// where it was; the platform's own interfaces do not even offer the action.
+TEST(PageControlRoutes, ControlsOutOfSightTakeNoFocus)
+{
+    Pages p({true, false, false, false});
+    auto* hidden = new TEdit(p.sheet[0]); // the edit's next in the focus chain
+    hidden->hide();
+    auto* next = new TEdit(p.sheet[0]); // and the next after it
+    next->setGeometry(10, 40, 80, 20);
+    auto* inner = new TPageControl(p.sheet[0]);
+    inner->setGeometry(0, 100, 300, 150);
+    std::array<TTabSheet*, 2> steps{new TTabSheet(inner), new TTabSheet(inner)};
+    inner->SetTabsShown(false);
+    struct Target {
+        const char* name;
+        QWidget* w;
+        // Qt's own interfaces offer the focus action on any enabled control
+        // that takes the focus, seen or not; the platform's only on a seen one.
+        bool offersFocus;
+    };
+    auto* box = new QGroupBox(p.sheet[2]); // passes the focus on to its edit
+    new QLineEdit(box);
+    const Target targets[] = {
+        {"edit on a page not shown", new TEdit(p.sheet[1]), true},
+        {"button on a page not shown", new TButton(p.sheet[2]), false},
+        {"track bar on a page not shown", new TTrackBar(p.sheet[3]), false},
+        {"Qt's line edit on a page not shown", new QLineEdit(p.sheet[1]), true},
+        {"Qt's slider on a page not shown", new QSlider(p.sheet[1]), true},
+        {"edit on a step not shown", new TEdit(steps[1]), true},
+        {"hidden edit on the shown page", hidden, true},
+        {"radio button on a page not shown", new TRadioItem(p.sheet[3]), false},
+        {"group box with an edit on a page not shown", box, false},
+    };
+    ASSERT_TRUE(p.Show());
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(t.w);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(AccessibleActions(iface).contains(QAccessibleActionInterface::setFocusAction()), t.offersFocus);
+        RunEveryAccessibleAction(iface);
+        EXPECT_EQ(QApplication::focusWidget(), p.edit);
+        t.w->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), p.edit);
+    }
+    // From a window without a focused control the focus stays nowhere.
+    p.edit->clearFocus();
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        t.w->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    }
+
+    // Seen controls take the focus as before: Tab goes on to the next seen
+    // control, and after a page change from code its controls are reached.
+    p.edit->setFocus();
+    ASSERT_TRUE(p.edit->hasFocus());
+    QTest::keyClick(p.edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    inner->SetActivePage(steps[1]);
+    targets[5].w->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), targets[5].w);
+    p.pc->SetActivePage(p.sheet[1]);
+    EXPECT_TRUE(p.sheet[1]->isAncestorOf(QApplication::focusWidget()));
+    QAccessible::queryAccessibleInterface(targets[0].w)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(QApplication::focusWidget(), targets[0].w);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The earlier window shares the page control and the wizards: with normal
-// access Ctrl+Tab and the wheel leave it on the Settings page and its
-// requests without the maker pages' forces; screen readers name the
+// access Ctrl+Tab, the wheel and a screen reader's focus action on the maker
+// pages' controls leave it on the Settings page and its requests without the
+// maker pages' forces; screen readers name the
 // wizards' arrow buttons from its language table.
 #include "EarlyWindowFixture.h"
 #include "UserInput.h"
@@ -30,6 +31,16 @@ TEST_F(EarlyMakerPagesRoutes, NormalAccessReachesNoMakerPage)
         TurnWheel(form->PageControl1->tabBar(), -1);
     }
     EXPECT_EQ(form->PageControl1->ActivePage(), form->Settings->Sheet());
+    // An assistive technology's focus action on a maker page's control
+    // leaves the caret in the edit, where the keys change no force.
+    for (TTabSheet* page : {form->InputCalibration->Sheet(), form->OutputCalibration->Sheet(),
+                            form->OutputCheck->Sheet(), form->Test->Sheet()})
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            RunEveryAccessibleAction(QAccessible::queryAccessibleInterface(control));
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            PressEveryValueKey(QApplication::focusWidget());
+        }
     AwaitFreshDecode();
     for (std::size_t i = from; i < sim().RequestCount(); ++i) {
         const TInstrumentRequest r = RequestAt(i);

@@ -1,0 +1,15 @@
+// The keyboard focus rests only on a control the user can see. Qt lets
+// setFocus() reach a control that is not seen, on a page that is not shown
+// or under a hidden control (an assistive technology's focus action, code
+// that focuses a control), and the keys then operate it unseen. The guard
+// watches every focus change of the application: focus that lands on such a
+// control goes back to the last seen control it rested on, where that one
+// is still seen in the same window, else the window keeps no focused
+// control.
+// Moving the focus between seen controls (a click, Tab, a page switch, code)
+// is left as it is.
+#pragma once
+
+// Installs the guard, once per application object; later calls do nothing.
+// A page control installs it with its first object.
+void KeepFocusOnSeenControls();
