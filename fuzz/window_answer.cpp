@@ -7,77 +7,21 @@
 // that), and the window takes the next answer as well, also after it
 // refused a firmware.
 #include "FuzzTargets.h"
+#include "FuzzWindows.h"
 
 #include "FormMain.h"
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
-#include "ProgramEnvironment.h"
 #include "mb_test_access.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QTemporaryDir>
-
 namespace qmfuzz {
-
-namespace {
-
-// The nibble-pair wire bytes of an answer to address 1 with code 0 (OK).
-QByteArray AnswerWire(const uint8_t* data, size_t size)
-{
-    QByteArray frame;
-    frame.append(char(0x81));
-    frame.append(char(0));
-    frame.append(char(0));
-    frame.append(reinterpret_cast<const char*>(data), qsizetype(size));
-    const uint16_t crc = mblink::CalcCRC16(reinterpret_cast<const uint8_t*>(frame.constData()), uint16_t(frame.size()));
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
-    QByteArray wire;
-    wire.resize(2 * frame.size());
-    mblink::NibbleWire({reinterpret_cast<const uint8_t*>(frame.constData()), size_t(frame.size())},
-                       {reinterpret_cast<uint8_t*>(wire.data()), size_t(wire.size())});
-    return wire;
-}
-
-QTemporaryDir* gFolder = nullptr;
-TForm_Main* gWindow = nullptr;
-
-// One window for every input: made with maker access in a scratch folder
-// (no settings file), never shown.
-TForm_Main& Window()
-{
-    if (!gWindow) {
-        gFolder = new QTemporaryDir;
-        SetExecutablePath(QDir(gFolder->path()).filePath(QStringLiteral("QM4870V_D")));
-        SetCommandLineParameters({QStringLiteral("/KELNOR")});
-        gWindow = new TForm_Main;
-        gWindow->MB1->SetPortSearch(mbserial::PortSearch{});
-        gWindow->OnQuitRequested = [] {};
-        gWindow->FormActivate();
-    }
-    return *gWindow;
-}
-
-} // namespace
-
-void FinishWindowAnswer()
-{
-    delete gWindow;
-    gWindow = nullptr;
-    delete gFolder;
-    gFolder = nullptr;
-    SetExecutablePath(QString());
-    ResetCommandLineParameters();
-}
 
 int window_answer(const uint8_t* data, size_t size)
 {
     // A frame carries at most the transmit block's data bytes.
     if (size > TMB::kMaxDataPosition)
         return 0;
-    TForm_Main& form = Window();
-    FUZZ_CHECK(form.FMakerAccess, "the window has no maker access");
+    TForm_Main& form = CurrentWindow();
     form.FFirmwareRefused = false; // each answer is decoded as if it were the first
     int ends = 0;
     const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
