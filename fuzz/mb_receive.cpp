@@ -1,5 +1,8 @@
 // The link component's receive path with any bytes, in every mode of the
-// current component and of the earlier edition's. What must hold:
+// current component and of the earlier edition's. The first byte chooses
+// the component and mode (and whether the bytes are stretched past the
+// buffer, see Arriving), the second how they are split into chunks. What
+// must hold:
 //   - a frame is taken only with a good CRC (checked in every event that
 //     reports a taken frame, and after every chunk);
 //   - the receive block reads back exactly the received data bytes, and a
@@ -37,12 +40,48 @@ constexpr uint16_t kSentinel = 2001;
 // The master's and the slave's own address.
 constexpr uint8_t kAddress = 1;
 
+// The frames' CRC (polynomial $A001 reflected, start $FFFF), computed here
+// by table, apart from the component's own.
+constexpr std::array<uint16_t, 256> kCrcTable = [] {
+    std::array<uint16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        uint16_t crc = uint16_t(b);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+        table[size_t(b)] = crc;
+    }
+    return table;
+}();
+
 bool CrcGood(const uint8_t* frame, int length)
 {
     if (length < 2)
         return false;
-    const uint16_t crc = mblink::CalcCRC16(frame, uint16_t(length - 2));
+    uint16_t crc = 0xFFFF;
+    for (int i = 0; i < length - 2; ++i)
+        crc = uint16_t((crc >> 8) ^ kCrcTable[(crc ^ frame[i]) & 0xFF]);
     return frame[length - 2] == uint8_t(crc) && frame[length - 1] == uint8_t(crc >> 8);
+}
+
+// The bytes that arrive. In a frame mode a choice byte from 240 on with
+// split 0 (all at once) stretches them to the given length, past what a
+// buffer holds, so that a frame longer than a buffer needs no long input
+// (and only the rare inputs that ask for it pay for the length): their
+// first and last two bytes (a wire byte pair, or a start letter and a
+// digit) stay, the bytes between repeat. Any other input arrives as it is.
+// (In the raw modes, whose displays follow every byte, a stretched input
+// would cost a hundred ordinary ones.)
+QByteArray Arriving(const uint8_t* data, size_t size, uint8_t choice, uint8_t split, qsizetype stretchedLength)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (choice < 240 || split != 0 || size < 5)
+        return bytes;
+    const QByteArray middle = bytes.mid(2, bytes.size() - 4);
+    QByteArray stretched = bytes.left(2);
+    stretched.reserve(stretchedLength + middle.size() + 2);
+    while (stretched.size() < stretchedLength - 2)
+        stretched += middle;
+    return stretched + bytes.right(2);
 }
 
 // The chunks the bytes arrive in: all at once (split 0), else chunks of 1 ..
@@ -81,15 +120,16 @@ void FeedInChosenChunks(const QByteArray& wire, const uint8_t* lengths, size_t c
 }
 
 // What an intact frame is made of: its header bytes come from the split
-// byte, its data from the input's bytes (as many as the buffer holds).
+// byte, its data from the input's first bytes, up to `split` of them (so
+// that the frame costs no more than the bytes before it).
 struct IntactFrame {
     uint8_t header;
     QByteArray data;
 };
 
-IntactFrame MakeIntactFrame(const uint8_t* data, size_t size, uint8_t split, int maxData)
+IntactFrame MakeIntactFrame(const uint8_t* data, size_t size, uint8_t split)
 {
-    return {split, QByteArray(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, size_t(maxData))))};
+    return {split, QByteArray(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, split)))};
 }
 
 // The wire bytes of an intact frame that a component in a binary mode (master,
@@ -110,7 +150,7 @@ QByteArray BinaryFrameWire(bool master, bool slave, const IntactFrame& f)
 // ---- The current component ---------------------------------------------------
 
 struct Current {
-    explicit Current(TMBMode mode) : mode(mode)
+    explicit Current(TMBMode m) : mode(m)
     {
         mb.SetMBRefreshListOnStartup(false);
         mb.SetMBMode(mode);
@@ -168,11 +208,13 @@ struct Current {
 
     void Feed(const QByteArray& chunk)
     {
+        const int eventsBefore = events;
         TMBTestAccess::Feed(mb, chunk);
         FUZZ_CHECK(mb.MBNumberOfReceivedBytes() <= TMB::kRawBufferSize, "the raw buffer overflows");
         if (Framed() && mb.MBMBRXDataBufferIndex() != kSentinel) {
             ++taken;
-            CheckTakenFrame();
+            if (events == eventsBefore) // else each event checked its frame
+                CheckTakenFrame();
             CheckReadBack();
             mb.SetMBMBRXDataBufferIndex(kSentinel);
         }
@@ -192,17 +234,20 @@ struct Current {
         }
     }
 
-    void Run(const uint8_t* data, size_t size, uint8_t split)
+    void Run(const uint8_t* data, size_t size, uint8_t choice, uint8_t split)
     {
         Reset();
         mb.SetMBMBRXDataBufferIndex(kSentinel);
-        FeedInChunks(data, size, split, [this](const QByteArray& chunk) { Feed(chunk); });
+        // Past the buffer: two wire bytes (or hex digits) per frame byte.
+        const QByteArray arriving = Arriving(data, size, Framed() ? choice : 0, split, 2 * TMB::kRawBufferSize + 616);
+        FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
+                     [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {
             FUZZ_CHECK(mb.MBReceivedDataNumber() <= TMB::kRawBufferSize, "more raw bytes than the buffer holds");
             return;
         }
 
-        const IntactFrame f = MakeIntactFrame(data, size, split, TMB::kRawBufferSize - Overhead());
+        const IntactFrame f = MakeIntactFrame(data, size, split);
         taken = 0;
         events = 0;
         FeedInChosenChunks(Wire(f), data, size, [this](const QByteArray& chunk) { Feed(chunk); });
@@ -228,7 +273,7 @@ struct Earlier {
     // The earlier setter keeps a read position within its block.
     static constexpr uint16_t kEarlySentinel = early::TMB::kMaxDataPosition;
 
-    explicit Earlier(early::TMBMode mode) : mode(mode)
+    explicit Earlier(early::TMBMode m) : mode(m)
     {
         mb.SetMBRefreshListOnStartup(false);
         mb.SetMBMode(mode);
@@ -287,27 +332,31 @@ struct Earlier {
 
     void Feed(const QByteArray& chunk)
     {
+        const int eventsBefore = events;
         early::TMBTestAccess::Feed(mb, chunk);
         FUZZ_CHECK(mb.MBNumberOfReceivedBytes() <= early::TMB::kBufferSize, "the raw buffer overflows");
         if (Framed() && mb.MBMBRXDataBufferIndex() != kEarlySentinel) {
             ++taken;
-            CheckTakenFrame();
+            if (events == eventsBefore)
+                CheckTakenFrame();
             CheckReadBack();
             mb.SetMBMBRXDataBufferIndex(kEarlySentinel);
         }
     }
 
-    void Run(const uint8_t* data, size_t size, uint8_t split)
+    void Run(const uint8_t* data, size_t size, uint8_t choice, uint8_t split)
     {
         Reset();
         mb.SetMBMBRXDataBufferIndex(kEarlySentinel);
-        FeedInChunks(data, size, split, [this](const QByteArray& chunk) { Feed(chunk); });
+        const QByteArray arriving = Arriving(data, size, Framed() ? choice : 0, split, 2 * early::TMB::kBufferSize + 616);
+        FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
+                     [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {
             FUZZ_CHECK(mb.MBReceivedDataNumber() <= early::TMB::kBufferSize, "more raw bytes than the buffer holds");
             return;
         }
 
-        const IntactFrame f = MakeIntactFrame(data, size, split, early::TMB::kMaxDataPosition);
+        const IntactFrame f = MakeIntactFrame(data, size, split);
         taken = 0;
         events = 0;
         const QByteArray wire = BinaryFrameWire(mode == early::modeMaster, mode == early::modeSlave, f);
@@ -355,12 +404,12 @@ int mb_receive(const uint8_t* data, size_t size)
         auto& link = gCurrent[choice];
         if (!link)
             link = std::make_unique<Current>(kCurrentModes[choice]);
-        link->Run(data + 2, size - 2, split);
+        link->Run(data + 2, size - 2, data[0], split);
     } else {
         auto& link = gEarlier[choice - kCurrentModes.size()];
         if (!link)
             link = std::make_unique<Earlier>(kEarlierModes[choice - kCurrentModes.size()]);
-        link->Run(data + 2, size - 2, split);
+        link->Run(data + 2, size - 2, data[0], split);
     }
     return 0;
 }
