@@ -45,8 +45,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in mb_receive window_answer early_window_answer settings_readback profile_file settings_number; do
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+  # Input lengths: an answer record is under 100 bytes (longer answers are
+  # read up to it; the link's long frames are mb_receive's), a settings file
+  # a few lines; libFuzzer's default of 4096 elsewhere.
+  case "$target" in
+    window_answer|early_window_answer|settings_readback) max_len=512 ;;
+    profile_file) max_len=1024 ;;
+    *) max_len=4096 ;;
+  esac
   echo "== fuzz_$target: $seconds s"
-  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -detect_leaks=0 -timeout=10 -rss_limit_mb=4096 \
+  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -detect_leaks=0 -timeout=10 \
+      -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target/" \
       "build-fuzz/corpus/$target" "fuzz/corpus/$target" 2>"build-fuzz/fuzz_$target.log"; then
     status=1
