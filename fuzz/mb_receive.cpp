@@ -63,14 +63,14 @@ bool CrcGood(const uint8_t* frame, int length)
     return frame[length - 2] == uint8_t(crc) && frame[length - 1] == uint8_t(crc >> 8);
 }
 
-// The bytes that arrive. In a frame mode a choice byte from 240 on with
-// split 0 (all at once) stretches them to the given length, past what a
-// buffer holds, so that a frame longer than a buffer needs no long input
+// The bytes that arrive. In a binary frame mode a choice byte from 240 on
+// with split 0 (all at once) stretches them to the given length, past what
+// a buffer holds, so that a frame longer than a buffer needs no long input
 // (and only the rare inputs that ask for it pay for the length): their
-// first and last two bytes (a wire byte pair, or a start letter and a
-// digit) stay, the bytes between repeat. Any other input arrives as it is.
-// (In the raw modes, whose displays follow every byte, a stretched input
-// would cost a hundred ordinary ones.)
+// first and last two bytes (a wire byte pair) stay, the bytes between
+// repeat. Any other input arrives as it is. (In the ASCII and raw modes,
+// where a byte can update a display, a stretched input would cost a
+// hundred ordinary ones.)
 QByteArray Arriving(const uint8_t* data, size_t size, uint8_t choice, uint8_t split, qsizetype stretchedLength)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -238,8 +238,9 @@ struct Current {
     {
         Reset();
         mb.SetMBMBRXDataBufferIndex(kSentinel);
-        // Past the buffer: two wire bytes (or hex digits) per frame byte.
-        const QByteArray arriving = Arriving(data, size, Framed() ? choice : 0, split, 2 * TMB::kRawBufferSize + 616);
+        // Past the buffer: two wire bytes per frame byte.
+        const QByteArray arriving =
+            Arriving(data, size, Framed() && !Ascii() ? choice : 0, split, 2 * TMB::kRawBufferSize + 616);
         FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
                      [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {
