@@ -6,9 +6,11 @@
 // committed seeds and on every input that once made it fail.
 //
 // The targets that build widgets need a QApplication (offscreen); the caller
-// makes it first. Each target keeps what it builds (components, windows) for
-// the next input and brings it back to the same state first, so that an
-// input does the same on its own as after any other.
+// makes it first. Each target keeps what it builds for the next input: the
+// link components are brought back to a fresh receiver before each input,
+// so that an input does the same on its own as after any other; the windows
+// take each answer as the program takes one answer after another, with the
+// firmware check as if it were the first.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,7 @@ int settings_readback(const uint8_t* data, size_t size);
 // Releases the components and windows the targets keep between inputs
 // (before the application object goes).
 void FinishTargets();
+// Releases the link components of mb_receive (part of FinishTargets).
 void FinishLinkReceive();
 // The settings file: any content is read; a value the program writes reads
 // back, also from the file written.
