@@ -63,14 +63,15 @@ bool CrcGood(const uint8_t* frame, int length)
     return frame[length - 2] == uint8_t(crc) && frame[length - 1] == uint8_t(crc >> 8);
 }
 
-// The bytes that arrive. In a binary frame mode a choice byte from 240 on
-// with split 0 (all at once) stretches them to the given length, past what
-// a buffer holds, so that a frame longer than a buffer needs no long input
+// The bytes that arrive. In a binary frame mode, and in the earlier
+// component's byte mode, a choice byte from 240 on with split 0 (all at
+// once) stretches them to the given length, past what a buffer holds, so
+// that a frame or a byte stream longer than a buffer needs no long input
 // (and only the rare inputs that ask for it pay for the length): their
 // first and last two bytes (a wire byte pair) stay, the bytes between
-// repeat. Any other input arrives as it is. (In the ASCII and raw modes,
-// where a byte can update a display, a stretched input would cost a
-// hundred ordinary ones.)
+// repeat. Any other input arrives as it is. (In the current component's raw
+// modes and in the ASCII modes, where a byte can update a display, a
+// stretched input would cost a hundred ordinary ones.)
 QByteArray Arriving(const uint8_t* data, size_t size, uint8_t choice, uint8_t split, qsizetype stretchedLength)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -349,7 +350,10 @@ struct Earlier {
     {
         Reset();
         mb.SetMBMBRXDataBufferIndex(kEarlySentinel);
-        const QByteArray arriving = Arriving(data, size, Framed() ? choice : 0, split, 2 * early::TMB::kBufferSize + 616);
+        // Past the buffer: two wire bytes per frame byte, one per raw byte.
+        const bool stretches = Framed() || mode == early::modeByte;
+        const QByteArray arriving =
+            Arriving(data, size, stretches ? choice : 0, split, (Framed() ? 2 : 1) * early::TMB::kBufferSize + 616);
         FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
                      [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {

@@ -47,10 +47,11 @@ for target in mb_receive window_answer early_window_answer settings_readback pro
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
   # Input lengths: an answer record is under 100 bytes (longer answers are
   # read up to it; the link's long frames are mb_receive's), a settings file
-  # a few lines; libFuzzer's default of 4096 elsewhere.
+  # a few lines; mb_receive stretches an input past a buffer when it asks
+  # for that (see mb_receive.cpp), which keeps its other inputs short.
   case "$target" in
     window_answer|early_window_answer|settings_readback) max_len=512 ;;
-    profile_file) max_len=1024 ;;
+    profile_file|mb_receive) max_len=1024 ;;
     *) max_len=4096 ;;
   esac
   echo "== fuzz_$target: $seconds s"
