@@ -67,21 +67,23 @@ bool CrcGood(const uint8_t* frame, int length)
 // component's byte mode, a choice byte from 240 on with split 0 (all at
 // once) stretches them to the given length, past what a buffer holds, so
 // that a frame or a byte stream longer than a buffer needs no long input
-// (and only the rare inputs that ask for it pay for the length): their
-// first and last two bytes (a wire byte pair) stay, the bytes between
-// repeat. Any other input arrives as it is. (In the current component's raw
-// modes and in the ASCII modes, where a byte can update a display, a
-// stretched input would cost a hundred ordinary ones.)
-QByteArray Arriving(const uint8_t* data, size_t size, uint8_t choice, uint8_t split, qsizetype stretchedLength)
+// (and only the rare inputs that ask for it pay for the length): the bytes
+// stay, and before their last two (a wire byte pair) comes a run of filler
+// (frame bytes 0, or raw bytes 0), the same for every such input, so that
+// the fuzzer learns nothing new from the length alone. Any other input
+// arrives as it is. (In the current component's raw modes and in the ASCII
+// modes, where a byte can update a display, a stretched input would cost a
+// hundred ordinary ones.)
+QByteArray Arriving(const uint8_t* data, size_t size, uint8_t choice, uint8_t split, qsizetype stretchedLength,
+                    const QByteArray& filler)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (choice < 240 || split != 0 || size < 5)
+    if (choice < 240 || split != 0 || size < 4)
         return bytes;
-    const QByteArray middle = bytes.mid(2, bytes.size() - 4);
-    QByteArray stretched = bytes.left(2);
-    stretched.reserve(stretchedLength + middle.size() + 2);
+    QByteArray stretched = bytes.chopped(2);
+    stretched.reserve(stretchedLength + filler.size());
     while (stretched.size() < stretchedLength - 2)
-        stretched += middle;
+        stretched += filler;
     return stretched + bytes.right(2);
 }
 
@@ -240,8 +242,8 @@ struct Current {
         Reset();
         mb.SetMBMBRXDataBufferIndex(kSentinel);
         // Past the buffer: two wire bytes per frame byte.
-        const QByteArray arriving =
-            Arriving(data, size, Framed() && !Ascii() ? choice : 0, split, 2 * TMB::kRawBufferSize + 616);
+        const QByteArray arriving = Arriving(data, size, Framed() && !Ascii() ? choice : 0, split,
+                                             2 * TMB::kRawBufferSize + 616, mbtest::Bytes({0x00, 0x40}));
         FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
                      [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {
@@ -353,7 +355,8 @@ struct Earlier {
         // Past the buffer: two wire bytes per frame byte, one per raw byte.
         const bool stretches = Framed() || mode == early::modeByte;
         const QByteArray arriving =
-            Arriving(data, size, stretches ? choice : 0, split, (Framed() ? 2 : 1) * early::TMB::kBufferSize + 616);
+            Arriving(data, size, stretches ? choice : 0, split, (Framed() ? 2 : 1) * early::TMB::kBufferSize + 616,
+                     Framed() ? mbtest::Bytes({0x00, 0x40}) : mbtest::Bytes({0x00}));
         FeedInChunks(reinterpret_cast<const uint8_t*>(arriving.constData()), size_t(arriving.size()), split,
                      [this](const QByteArray& chunk) { Feed(chunk); });
         if (!Framed()) {
