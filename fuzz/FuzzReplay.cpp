@@ -33,11 +33,16 @@ int Replay(const char* name, Target target)
 
 class FuzzReplay : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() { qmfuzz::FinishWindowAnswer(); }
+    static void TearDownTestSuite() { qmfuzz::FinishTargets(); }
 };
 
 TEST_F(FuzzReplay, LinkReceivePath) { EXPECT_GT(Replay("mb_receive", qmfuzz::mb_receive), 0); }
 TEST_F(FuzzReplay, WindowAnswerDecode) { EXPECT_GT(Replay("window_answer", qmfuzz::window_answer), 0); }
+TEST_F(FuzzReplay, EarlyWindowAnswerDecode)
+{
+    EXPECT_GT(Replay("early_window_answer", qmfuzz::early_window_answer), 0);
+}
+TEST_F(FuzzReplay, SettingsReadBack) { EXPECT_GT(Replay("settings_readback", qmfuzz::settings_readback), 0); }
 TEST_F(FuzzReplay, SettingsFile) { EXPECT_GT(Replay("profile_file", qmfuzz::profile_file), 0); }
 TEST_F(FuzzReplay, SettingsNumberText) { EXPECT_GT(Replay("settings_number", qmfuzz::settings_number), 0); }
 

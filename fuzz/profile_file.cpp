@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <array>
@@ -58,14 +59,23 @@ const std::array<std::pair<const char*, const char*>, 4> kKeys = {{
     {"Access", "MakerSwitch"},
 }};
 
+// The file lives in memory where the system offers a memory file system: a
+// written file is synced to its disk, which would take most of the time.
+QString ScratchFolderTemplate()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("qm4870-fuzz-XXXXXX"));
+}
+
 } // namespace
 
 int profile_file(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    static QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    static QTemporaryDir folder(ScratchFolderTemplate());
+    static const QString path = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
     const auto& [sectionName, keyName] = kKeys[data[0] % kKeys.size()];
     const QString section = QString::fromLatin1(sectionName);
     const QString key = QString::fromLatin1(keyName);

@@ -37,14 +37,26 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON >/dev/null
 ninja -C build-fuzz fuzz_programs
 
-# Qt's own caches live as long as the program: only the inputs' leaks count.
+# Qt's own caches and the components and windows the targets keep live as
+# long as the program: leaks are not looked for (libFuzzer's own leak check
+# would only cost time).
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for target in mb_receive window_answer profile_file settings_number; do
+for target in mb_receive window_answer early_window_answer settings_readback profile_file settings_number; do
   mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+  # Input lengths: an answer record is under 100 bytes (longer answers are
+  # read up to it; the link's long frames are mb_receive's), a settings file
+  # a few lines; mb_receive stretches an input past a buffer when it asks
+  # for that (see mb_receive.cpp), which keeps its other inputs short.
+  case "$target" in
+    window_answer|early_window_answer|settings_readback) max_len=512 ;;
+    profile_file|mb_receive) max_len=1024 ;;
+    *) max_len=4096 ;;
+  esac
   echo "== fuzz_$target: $seconds s"
-  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  if ! "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -detect_leaks=0 -timeout=10 \
+      -rss_limit_mb=4096 \
       -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target/" \
       "build-fuzz/corpus/$target" "fuzz/corpus/$target" 2>"build-fuzz/fuzz_$target.log"; then
     status=1
