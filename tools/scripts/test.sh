@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/scripts/setup-deps.sh
 dir=build
-opts=(-DCMAKE_BUILD_TYPE=Debug)
+opts=(-DCMAKE_BUILD_TYPE=Debug -DQM_WARNINGS_AS_ERRORS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   opts+=(-DQM_SANITIZE=ON)
