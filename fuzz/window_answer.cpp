@@ -4,10 +4,11 @@
 // it comes from the port. The window shows it with maker access, so that
 // every page decodes. What must hold: no crash, nothing read past a table
 // (the sanitizers and the library's bounds checks of this build watch
-// that), and the window takes the next answer as well. An input of even
-// length comes with a firmware the window supports; one of odd length as it
-// is, so that refusals are decoded too (a window that refused one is
-// replaced for the next input).
+// that), and the window takes the next answer as well. An input whose first
+// byte is 0xFF comes as it is: its firmware year is none the window
+// supports, so the refusal is decoded too (and the window that refused is
+// replaced for the next input). Any other comes with a firmware the window
+// supports, so that one window serves many inputs.
 #include "FuzzTargets.h"
 #include "FuzzWindows.h"
 
@@ -23,8 +24,8 @@ int window_answer(const uint8_t* data, size_t size)
     // A frame carries at most the transmit block's data bytes.
     if (size > TMB::kMaxDataPosition)
         return 0;
-    const std::vector<uint8_t> answer = size % 2 == 0 ? WithSupportedFirmware(data, size)
-                                                      : std::vector<uint8_t>(data, data + size);
+    const std::vector<uint8_t> answer = size > 0 && data[0] == 0xFF ? std::vector<uint8_t>(data, data + size)
+                                                                    : WithSupportedFirmware(data, size);
     TForm_Main& form = CurrentWindow();
     int ends = 0;
     const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <new>
@@ -48,14 +49,23 @@ qsizetype KeyEnd(QByteArrayView line)
 
 QByteArrayView KeyOf(QByteArrayView line, qsizetype eq) { return Trimmed(line.first(eq)); }
 
-QString ValueOf(QByteArrayView line, qsizetype eq) { return QString::fromUtf8(Trimmed(line.sliced(eq + 1))); }
+// UTF-8 text as it stands: a byte-order mark at its start is a character of
+// the text (QString::fromUtf8 would drop it, and a value that begins with one
+// would not read back as written).
+QString FromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+QString ValueOf(QByteArrayView line, qsizetype eq) { return FromUtf8(Trimmed(line.sliced(eq + 1))); }
 
 // Bytes of the file that name `wanted` without regard to ASCII case. ASCII
 // folding keeps the length of UTF-8 text, so only names of the same length
 // are decoded and compared: a long file is scanned without decoding it.
 bool SameName(QByteArrayView bytes, const QString& wanted, qsizetype wantedUtf8Size)
 {
-    return bytes.size() == wantedUtf8Size && AsciiSameText(QString::fromUtf8(bytes), wanted);
+    return bytes.size() == wantedUtf8Size && AsciiSameText(FromUtf8(bytes), wanted);
 }
 
 // Locates section/key. sectionLine is the header line index or -1;

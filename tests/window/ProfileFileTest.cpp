@@ -145,6 +145,23 @@ TEST_F(ProfileFileTest, AByteOrderMarkIsReadPastAndKept)
     }
 }
 
+// A mark that begins a value (after the blanks around '=') is a character of
+// the value, as anywhere else in it: it reads back as written, from memory
+// and from the file.
+TEST_F(ProfileFileTest, AMarkAtTheStartOfAValueIsPartOfIt)
+{
+    const QString value = QChar(0xFEFF) + QStringLiteral("  /dev/ttyUSB0");
+    WriteAll(Name(), "[Com]\nMBLastUsedPort=a\n");
+    {
+        TProfileFile ini(Name());
+        ASSERT_TRUE(ini.WriteString("Com", "MBLastUsedPort", value));
+        EXPECT_EQ(ini.ReadString("Com", "MBLastUsedPort", ""), value);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadAll(Name()), "[Com]\nMBLastUsedPort=\xEF\xBB\xBF  /dev/ttyUSB0\n");
+    EXPECT_EQ(TProfileFile(Name()).ReadString("Com", "MBLastUsedPort", ""), value);
+}
+
 // The program writes every value back at close. One that reads as it is
 // written keeps its bytes, also bytes that are not UTF-8 (they read as
 // U+FFFD); one that changes is written as UTF-8.
