@@ -4,14 +4,15 @@
 // it comes from the port. The window shows it with maker access, so that
 // every page decodes. What must hold: no crash, nothing read past a table
 // (the sanitizers and the library's bounds checks of this build watch
-// that), and the window takes the next answer as well. An input whose first
-// byte is 0xFF comes as it is: its firmware year is none the window
-// supports, so the refusal is decoded too (and the window that refused is
-// replaced for the next input). Any other comes with a firmware the window
-// supports, so that one window serves many inputs.
+// that), and the window takes the next answer as well. The answer comes
+// with a firmware the window supports: a window that refused one takes no
+// more answers (its program ends), and a new window per input would cost
+// about as much as a thousand answers. The input's own firmware date goes to
+// the refusal dialog's version text, which must name it.
 #include "FuzzTargets.h"
 #include "FuzzWindows.h"
 
+#include "FormDUTHiba.h"
 #include "FormMain.h"
 #include "InstrumentCodes.h"
 #include "InstrumentRecords.h"
@@ -24,8 +25,7 @@ int window_answer(const uint8_t* data, size_t size)
     // A frame carries at most the transmit block's data bytes.
     if (size > TMB::kMaxDataPosition)
         return 0;
-    const std::vector<uint8_t> answer = size > 0 && data[0] == 0xFF ? std::vector<uint8_t>(data, data + size)
-                                                                    : WithSupportedFirmware(data, size);
+    const std::vector<uint8_t> answer = WithSupportedFirmware(data, size);
     TForm_Main& form = CurrentWindow();
     int ends = 0;
     const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
@@ -40,6 +40,9 @@ int window_answer(const uint8_t* data, size_t size)
     // The window decoded this answer: the firmware it read is the record's.
     const TInstrumentAnswer record = InstrumentAnswerFromBytes(answer);
     FUZZ_CHECK(form.FirmwareVersion() == FirmwareVersionNumber(record), "the window did not decode the answer");
+    const uint32_t reported = FirmwareVersionNumber(InstrumentAnswerFromBytes({data, size}));
+    const QString version = VersionToStr(reported);
+    FUZZ_CHECK(version.startsWith(u'V') && version.size() > 1, "the refusal names no version");
     return 0;
 }
 
