@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,23 @@ namespace qmfuzz {
 // The nibble-pair wire bytes of an answer to address 1 with code 0 (OK) that
 // carries the given data, with a good CRC.
 QByteArray AnswerWire(const uint8_t* data, size_t size);
+
+// Hands the data to the window's link component as an answer frame arriving
+// from the port (Access: that component's test access), and returns how
+// many end events reached the window's own handler.
+template <class Access, class Form>
+int FeedAnswer(Form& form, const uint8_t* data, size_t size)
+{
+    int ends = 0;
+    const auto windowHandler = form.MB1->OnMBMasterEndOfEvent;
+    form.MB1->OnMBMasterEndOfEvent = [&](auto status, const QString& text) {
+        ++ends;
+        windowHandler(status, text);
+    };
+    Access::Feed(*form.MB1, AnswerWire(data, size));
+    form.MB1->OnMBMasterEndOfEvent = windowHandler;
+    return ends;
+}
 
 // The current program's window. A window that refused a firmware takes no
 // more answers (its program is ending): the next call makes a new one.

@@ -23,15 +23,7 @@ int early_window_answer(const uint8_t* data, size_t size)
     if (size > early::TEarlyMB::kMaxDataPosition)
         return 0;
     early::TEarlyForm_Main& form = EarlyWindow();
-    int ends = 0;
-    const early::TEarlyMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
-    form.MB1->OnMBMasterEndOfEvent = [&](early::TEarlyMBStatus status, const QString& text) {
-        ++ends;
-        windowHandler(status, text);
-    };
-    early::TEarlyMBTestAccess::Feed(*form.MB1, AnswerWire(data, size));
-    form.MB1->OnMBMasterEndOfEvent = windowHandler;
-    FUZZ_CHECK(ends == 1, "the answer was not taken once");
+    FUZZ_CHECK(FeedAnswer<early::TEarlyMBTestAccess>(form, data, size) == 1, "the answer was not taken once");
     FUZZ_CHECK(form.MB1->MBReceivedDataNumber() == size, "the answer's data count is wrong");
     // The window decoded this answer: the firmware it read is the record's.
     const TInstrumentAnswer record = InstrumentAnswerFromBytes({data, size}, TRecordEdition::Early);

@@ -119,15 +119,7 @@ int settings_readback(const uint8_t* data, size_t size)
         read->Click();
     FUZZ_CHECK(read->Down(), "the read button does not stay down");
 
-    int ends = 0;
-    const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
-    form.MB1->OnMBMasterEndOfEvent = [&](TMBStatus status, const QString& text) {
-        ++ends;
-        windowHandler(status, text);
-    };
-    TMBTestAccess::Feed(*form.MB1, AnswerWire(answer.data(), answer.size()));
-    form.MB1->OnMBMasterEndOfEvent = windowHandler;
-    FUZZ_CHECK(ends == 1, "the answer was not taken once");
+    FUZZ_CHECK(FeedAnswer<TMBTestAccess>(form, answer.data(), answer.size()) == 1, "the answer was not taken once");
     FUZZ_CHECK(!read->Down(), "the read did not release the read button");
 
     const TInstrumentAnswer a = InstrumentAnswerFromBytes(answer);

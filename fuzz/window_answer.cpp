@@ -27,15 +27,7 @@ int window_answer(const uint8_t* data, size_t size)
         return 0;
     const std::vector<uint8_t> answer = WithSupportedFirmware(data, size);
     TForm_Main& form = CurrentWindow();
-    int ends = 0;
-    const TMasterEvent windowHandler = form.MB1->OnMBMasterEndOfEvent;
-    form.MB1->OnMBMasterEndOfEvent = [&](TMBStatus status, const QString& text) {
-        ++ends;
-        windowHandler(status, text);
-    };
-    TMBTestAccess::Feed(*form.MB1, AnswerWire(answer.data(), answer.size()));
-    form.MB1->OnMBMasterEndOfEvent = windowHandler;
-    FUZZ_CHECK(ends == 1, "the answer was not taken once");
+    FUZZ_CHECK(FeedAnswer<TMBTestAccess>(form, answer.data(), answer.size()) == 1, "the answer was not taken once");
     FUZZ_CHECK(form.MB1->MBReceivedDataNumber() == answer.size(), "the answer's data count is wrong");
     // The window decoded this answer: the firmware it read is the record's.
     const TInstrumentAnswer record = InstrumentAnswerFromBytes(answer);
