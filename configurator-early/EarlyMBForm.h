@@ -2,8 +2,8 @@
 // form does when it loads: the group box part first (size limits, position
 // and size, caption), then every published property through its setter in
 // declaration order. This version declares no defaults, so a description
-// holds them all; the member values below are the constructor's. Bind the
-// events after loading, as a form does.
+// holds them all: a property left empty below is loaded with the value the
+// constructor gave it. Bind the events after loading, as a form does.
 //
 // Loading MBMode runs SetMBMode: the caption, the try bars and MBBusy follow
 // the mode (the constructor's modeMaster runs no ModeChanged). Loading MBBaud
@@ -14,6 +14,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 namespace early {
 
@@ -24,34 +25,36 @@ struct TMBForm {
     QRect Bounds{0, 0, 157, 171};
     QString Caption = QStringLiteral("MB Master V2013-06-18");
     int TabOrder = 0; // the owner orders the focus chain
-    // The component's own, in declaration order.
-    QString Port = QStringLiteral("COM1");
-    uint32_t WinQSizeIn = 8192;
-    uint32_t WinQSizeOut = 8192;
-    TEarlyMBMode MBMode = TEarlyMBMode::modeMaster;
-    uint8_t MBSlaveOwnAddress = 1;
-    TMBBaud MBBaud = baud009600;
-    uint8_t MBSlaveID = 0;
-    uint16_t MBSlaveVerYear = 2013;
-    uint8_t MBSlaveVerMonth = 6;
-    uint8_t MBSlaveVerDay = 18;
-    QString MBSlaveName = QStringLiteral("MB Slave On PC");
-    QString MBLastUsedPort;
-    bool MBMasterQueryMode = false;
-    uint8_t MBMasterAddressToSlave = 1;
-    uint8_t MBMasterIDToSlave = 0;
-    uint8_t MBMasterCommandToSlave = 0;
-    uint8_t MBSlaveErrorCode = 0;
-    uint16_t MBMBTXDataBufferIndex = 1;
-    uint16_t MBMBRXDataBufferIndex = 1;
-    uint16_t MBDataNumberToSend = 0;
-    uint16_t MBMasterTimeOut = 1000;
-    uint8_t MBMasterMaxTryNumber = 5;
-    uint16_t MBSlaveDelayTime = 0;
-    uint16_t MBReminder = 0;
-    bool MBRefreshListOnStartup = true;
-    uint8_t MBStopByteInStringMode = 0;
-    bool MBThereWasOpenEvent = false;
+    // The component's own, in declaration order. This version stores every
+    // property; one left empty here is stored with the value the constructor
+    // gives it, and is applied through its setter all the same.
+    std::optional<QString> Port{};
+    std::optional<uint32_t> WinQSizeIn{};
+    std::optional<uint32_t> WinQSizeOut{};
+    std::optional<TEarlyMBMode> MBMode{};
+    std::optional<uint8_t> MBSlaveOwnAddress{};
+    std::optional<TMBBaud> MBBaud{};
+    std::optional<uint8_t> MBSlaveID{};
+    std::optional<uint16_t> MBSlaveVerYear{};
+    std::optional<uint8_t> MBSlaveVerMonth{};
+    std::optional<uint8_t> MBSlaveVerDay{};
+    std::optional<QString> MBSlaveName{};
+    std::optional<QString> MBLastUsedPort{};
+    std::optional<bool> MBMasterQueryMode{};
+    std::optional<uint8_t> MBMasterAddressToSlave{};
+    std::optional<uint8_t> MBMasterIDToSlave{};
+    std::optional<uint8_t> MBMasterCommandToSlave{};
+    std::optional<uint8_t> MBSlaveErrorCode{};
+    std::optional<uint16_t> MBMBTXDataBufferIndex{};
+    std::optional<uint16_t> MBMBRXDataBufferIndex{};
+    std::optional<uint16_t> MBDataNumberToSend{};
+    std::optional<uint16_t> MBMasterTimeOut{};
+    std::optional<uint8_t> MBMasterMaxTryNumber{};
+    std::optional<uint16_t> MBSlaveDelayTime{};
+    std::optional<uint16_t> MBReminder{};
+    std::optional<bool> MBRefreshListOnStartup{};
+    std::optional<uint8_t> MBStopByteInStringMode{};
+    std::optional<bool> MBThereWasOpenEvent{};
 };
 
 TEarlyMB* LoadMB(QWidget* parent, const TMBForm& form);
