@@ -418,7 +418,9 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
             if (where == OnOpened && open)
                 closeNow();
         };
-        mb.SetMBMasterTimeOut(50);
+        // A short wait where the time-out is the point; elsewhere one that
+        // the answer beats on a busy machine too.
+        mb.SetMBMasterTimeOut(where == OnTimeOut ? 50 : 10000);
         mb.SetMBMasterMaxTryNumber(1);
         bench.OpenAt(Path(peer));
         if (where != OnOpened) {
