@@ -3,6 +3,7 @@
 #include "CalibrationPasses.h"
 #include "InstrumentCodes.h"
 #include "LinkFixture.h"
+#include "LinkTimes.h"
 #include "SimFrame.h"
 
 #include "FormatFloat.h"
@@ -40,7 +41,12 @@ protected:
 TEST_F(PollCycle, FirstRequestCarriesTheDesignValuesAndEveryRequestIsCommandOne)
 {
     StartEnglish();
-    ASSERT_TRUE(WaitRequests(3));
+    std::vector<LinkTimes<TMB>::Event> events;
+    {
+        LinkTimes times(*form->MB1);
+        ASSERT_TRUE(WaitRequests(sim().RequestCount() + 3));
+        events = times.events;
+    }
     const auto log = sim().Requests();
     for (const auto& r : log) {
         EXPECT_EQ(r.command, 1);
@@ -48,10 +54,16 @@ TEST_F(PollCycle, FirstRequestCarriesTheDesignValuesAndEveryRequestIsCommandOne)
         EXPECT_EQ(r.id, 0);
         EXPECT_EQ(r.data.size(), 102u);
     }
-    // Each request waits its 50 ms after the previous exchange ended (a lower
-    // bound only, with room for a timer that fires a little early).
-    for (std::size_t i = 1; i < log.size(); ++i)
-        EXPECT_GE(log[i].receivedAt - log[i - 1].receivedAt, std::chrono::milliseconds(45)) << i;
+    // Each request waits its 50 ms after the previous exchange ended (a
+    // lower bound only, taken as MB1 sends it).
+    int waits = 0;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        if (events[i].kind == LinkTimes<TMB>::Send && events[i - 1].kind == LinkTimes<TMB>::End) {
+            EXPECT_GE(events[i].at - events[i - 1].at, 45) << i;
+            ++waits;
+        }
+    }
+    EXPECT_GE(waits, 1);
     TInstrumentRequest expected;
     expected.uOut20mA = 65535;
     expected.uOut10V = 65535;

@@ -5,6 +5,7 @@
 #include "EarlyWindowFixture.h"
 
 #include "InstrumentCodes.h"
+#include "LinkTimes.h"
 #include "early_mb_test_access.h"
 
 #include <vector>
@@ -220,16 +221,21 @@ TEST_F(EarlyPollCycle, RequestsFollowEachOtherBackToBack)
     EXPECT_TRUE(watch.ends.back().nextSentInside);
     EXPECT_EQ(watch.maxDepth, 1);
 
-    // On the line: the sends of the silent stretch, across the end of an
-    // exchange too, stand at least one answer wait apart (a timer never
-    // fires early; a little slack for the line).
+    // The sends of the silent stretch, across the end of an exchange too,
+    // stand at least one answer wait apart, as MB1 makes them; and they all
+    // reach the line.
     const std::size_t n = sim().RequestCount();
-    ASSERT_TRUE(WaitRequests(n + 6, 15000));
-    const auto log = sim().Requests();
-    for (std::size_t i = n; i + 1 < log.size(); ++i)
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(log[i + 1].receivedAt - log[i].receivedAt)
-                      .count(),
-                  990);
+    std::vector<qint64> sends;
+    {
+        LinkTimes times(*form->MB1);
+        ASSERT_TRUE(WaitRequests(n + 6, 15000));
+        sends = times.Of(LinkTimes<early::TEarlyMB>::Send);
+    }
+    // Of the six requests the line took, one may have been sent before the
+    // watch began.
+    ASSERT_GE(sends.size(), 5u);
+    for (std::size_t i = 1; i < sends.size(); ++i)
+        EXPECT_GE(sends[i] - sends[i - 1], 990) << "send " << i;
 }
 
 } // namespace

@@ -71,6 +71,40 @@ TEST(EarlyMBProps, ConstructorValues)
     EXPECT_TRUE(EarlyAccess::FirstTick(mb));
 }
 
+// The fields of the link engine that no property shows stand at the values
+// of each version's own start, read before any event has been processed (so
+// before the first one-second tick, which applies the mode): the current
+// version puts its data behind the header of its default mode, the ASCII
+// request (data offset 3), the earlier one behind the binary header (2).
+TEST(MBBothProps, TheEngineStartsAtEachVersionsOwnValues)
+{
+    TMB current;
+    early::TEarlyMB earlier;
+    ASSERT_TRUE(TMBTestAccess::FirstTick(current));
+    ASSERT_TRUE(EarlyAccess::FirstTick(earlier));
+    const TMBEngineFields common{.bitRate = 0,
+                                 .byteSize = 8,
+                                 .parity = 0,
+                                 .stopBits = 0,
+                                 .dataOffset = 0,
+                                 .portActive = false,
+                                 .framesZero = true,
+                                 .pendingNibble = 0,
+                                 .lastWireByte = 0,
+                                 .stringArmed = false,
+                                 .answerTimerOn = false,
+                                 .delayTimerOn = false,
+                                 .startTimerOn = false};
+    TMBEngineFields expected = common;
+    expected.bitRate = 115200;
+    expected.dataOffset = 3;
+    EXPECT_EQ(TMBTestAccess::EngineFields(current), expected);
+    expected = common;
+    expected.bitRate = 9600;
+    expected.dataOffset = 2;
+    EXPECT_EQ(EarlyAccess::EngineFields(earlier), expected);
+}
+
 TEST(MBBothProps, CheckingSettersClamp)
 {
     // The same write on either version; -1 marks a property the current

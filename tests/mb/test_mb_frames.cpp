@@ -124,6 +124,42 @@ TEST(MBSendFrame, ClosedPortSendsNothing)
     EXPECT_EQ(link.mb.TxCountLabel()->Caption(), QStringLiteral("0"));
 }
 
+// An owner that writes before the first one-second tick, in the mode the
+// component starts in: the data stands behind that mode's header, and a later
+// change of mode leaves it where it is. Construction, writes and send happen
+// within one turn of the event loop, or with the tick run in between where
+// the case says so: nothing here depends on when the real tick comes.
+TEST(MBSendFrame, DataWrittenBeforeTheFirstTickStandsBehindTheStartingModesHeader)
+{
+    struct Case {
+        const char* name;
+        bool tickThenMaster; // the first tick, then modeMaster, before opening
+        QByteArray wire;
+    } cases[] = {
+        {"default mode", false, QByteArray("M010000001122330370;")},
+        // The zero of the ASCII header now leads the data: 00 11 22.
+        {"modeMaster after the tick", true, NibbleWire(WithCrc(Bytes({1, 0, 0, 0x00, 0x11, 0x22})))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMBTestAccess::Wire wire; // outlives the component
+        TMB mb;
+        mb.SetMBRefreshListOnStartup(false);
+        mb.ClearTXBuffer();
+        for (uint8_t b : {0x11, 0x22, 0x33})
+            mb.MBWriteByte(b);
+        if (c.tickThenMaster) {
+            TMBTestAccess::SecondTick(mb);
+            mb.SetMBMode(modeMaster);
+        }
+        ASSERT_EQ(TMBTestAccess::FirstTick(mb), !c.tickThenMaster);
+        TMBTestAccess::OpenOnLine(mb, wire);
+        ASSERT_TRUE(mb.MBPortOpen());
+        mb.MBSendRequest(0);
+        EXPECT_EQ(wire.All(), c.wire);
+    }
+}
+
 // ---- Transmit data block --------------------------------------------------------
 
 TEST(MBTxBlock, ValuesGoLittleEndianBehindTheHeader)

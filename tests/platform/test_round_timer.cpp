@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 TEST(Round, HalvesGoToTheEvenNeighbour)
 {
@@ -42,18 +43,25 @@ TEST(Timer, TicksOnlyWhileEnabled)
     EXPECT_EQ(ticks, seen);
 }
 
+// Each tick is measured from the last new interval before it, not from a
+// window of wall-clock time: a timer never fires early, but a busy machine
+// may run the loop below so late that a whole period passes in one wait.
 TEST(Timer, NewIntervalRestartsThePeriod)
 {
     TTimer t;
-    int ticks = 0;
-    t.OnTimer = [&] { ++ticks; };
-    t.SetInterval(1000);
     QElapsedTimer clock;
     clock.start();
-    // Keep restarting a one-second period faster than it can elapse.
+    qint64 restartedAt = 0;
+    std::vector<qint64> sinceRestart; // at each tick
+    t.OnTimer = [&] { sinceRestart.push_back(clock.elapsed() - restartedAt); };
+    // Keep restarting a one-second period faster than it can elapse, then
+    // let it run out once.
     while (clock.elapsed() < 1500) {
+        restartedAt = clock.elapsed();
         t.SetInterval(t.Interval() == 1000 ? 1001 : 1000);
         QTest::qWait(20);
     }
-    EXPECT_EQ(ticks, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sinceRestart.empty(); }, 10000));
+    for (qint64 ms : sinceRestart)
+        EXPECT_GE(ms, 1000);
 }

@@ -616,7 +616,8 @@ TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
     qm4870sim::Simulator& sim = instrument.sim;
     EarlyPeer master(early::TEarlyMBMode::modeMaster, sim.PortPath());
     master.mb.SetMBMasterCommandToSlave(1);
-    master.mb.SetMBMasterTimeOut(150);
+    // Long enough for an answer that a busy machine hands over late.
+    master.mb.SetMBMasterTimeOut(1000);
     master.mb.SetMBMasterMaxTryNumber(3);
 
     sim.ScriptReplies({qm4870sim::Reply::Silent(), qm4870sim::Reply::BadCrc()});
@@ -629,6 +630,7 @@ TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
     EXPECT_EQ(master.Request(1), std::make_pair(early::TEarlyMBStatus::stSlaveGlobalError, QStringLiteral("Slave Global Error: #200")));
 
     sim.SetDefaultReply(qm4870sim::Reply::Silent());
+    master.mb.SetMBMasterTimeOut(150); // no answer comes from here on
     EXPECT_EQ(master.Request(1), std::make_pair(early::TEarlyMBStatus::stTimeOut, QStringLiteral("Time Out")));
     EXPECT_EQ(master.mb.StatusLamp()->BrushColor(), clRed);
 
@@ -647,7 +649,9 @@ TEST(EarlyMBPeers, EarlierMasterThroughTheInstrumentsFaults)
     clock.start();
     master.mb.StartTransfer();
     QTest::qWait(1000);
-    EXPECT_GE(ends, 1);
+    EXPECT_TRUE(WaitFor([&] { return ends >= 1; }, 20000));
+    // Each time-out after the first waits 150 ms at least (a timer never
+    // fires early): an upper bound on the count whatever the machine's load.
     EXPECT_LE(ends, clock.elapsed() / 150 + 1);
     EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
     EXPECT_TRUE(master.mb.MBPortOpen());

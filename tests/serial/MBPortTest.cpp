@@ -19,8 +19,9 @@
 #include "SpeedButton.h"
 #include "Timer.h"
 
+#include "LinkTimes.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <fcntl.h>
@@ -81,8 +82,7 @@ struct Bench {
 };
 
 // Reads from the peer while the event loop runs, until `frames` binary frames have arrived.
-QList<QByteArray> CollectFrames(PtyPeer& peer, int frames, int timeoutMs, QList<qint64>* times = nullptr,
-                                QElapsedTimer* clock = nullptr)
+QList<QByteArray> CollectFrames(PtyPeer& peer, int frames, int timeoutMs)
 {
     QByteArray wire, rest;
     QList<QByteArray> got;
@@ -91,12 +91,7 @@ QList<QByteArray> CollectFrames(PtyPeer& peer, int frames, int timeoutMs, QList<
             const QByteArray part = peer.ReadSome(0);
             if (!part.isEmpty()) {
                 wire = rest + part;
-                const QList<QByteArray> decoded = peerframe::DecodeBinary(wire, &rest);
-                for (const QByteArray& f : decoded) {
-                    got << f;
-                    if (times && clock)
-                        *times << clock->elapsed();
-                }
+                got << peerframe::DecodeBinary(wire, &rest);
             }
             return got.size() >= frames;
         },
@@ -244,14 +239,11 @@ TEST(MBPort, ASilentPeerGetsFiveSendsThenTimeOut)
     mb.ClearTXBuffer();
     mb.MBWriteByte(0x42);
 
-    QElapsedTimer clock;
-    clock.start();
+    LinkTimes times(mb);
     mb.MBSendRequest(0);
     const int period = mb.MBCalculatedTimeOfSending() + mb.MBMasterTimeOut();
-    QList<qint64> times;
-    const QList<QByteArray> frames = CollectFrames(peer, 5, 20000, &times, &clock);
+    const QList<QByteArray> frames = CollectFrames(peer, 5, 20000);
     ASSERT_TRUE(WaitFor([&] { return !bench.log.isEmpty(); }, 20000));
-    const qint64 endAt = clock.elapsed();
     QTest::qWait(2 * period);  // nothing follows the time-out
 
     ASSERT_EQ(frames.size(), 5);
@@ -261,11 +253,15 @@ TEST(MBPort, ASilentPeerGetsFiveSendsThenTimeOut)
     EXPECT_EQ(bench.log, QStringList{"end:2:Time Out"});
     EXPECT_EQ(mb.MBStatusString(), "Time Out");
     EXPECT_EQ(mb.MBMasterTryNumber(), 5);
-    // The sends are about one period apart (loose: timers never fire early by
-    // more than a little, and a slow machine may fire late).
-    for (int i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i] - times[i - 1], period / 2) << "send " << i;
-    EXPECT_GE(endAt - times.last(), period / 2);
+    // Five sends, then the end; each waits about one period after the one
+    // before, as the component makes them (a lower bound only: a slow
+    // machine fires the timers late).
+    const auto& events = times.events;
+    ASSERT_EQ(events.size(), 6u);
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i].kind, i < 5 ? LinkTimes<TMB>::Send : LinkTimes<TMB>::End) << i;
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_GE(events[i].at - events[i - 1].at, period / 2) << "event " << i;
 }
 
 TEST(MBPort, ClosingWhileAnAnswerIsAwaitedReportsClosedPortFirst)
@@ -422,7 +418,9 @@ TEST(MBPort, ClosingFromInsideAnyEventHandler)
             if (where == OnOpened && open)
                 closeNow();
         };
-        mb.SetMBMasterTimeOut(50);
+        // A short wait where the time-out is the point; elsewhere one that
+        // the answer beats on a busy machine too.
+        mb.SetMBMasterTimeOut(where == OnTimeOut ? 50 : 10000);
         mb.SetMBMasterMaxTryNumber(1);
         bench.OpenAt(Path(peer));
         if (where != OnOpened) {

@@ -44,6 +44,23 @@ struct TEarlyMBTestAccess {
     static bool FirstTick(TEarlyMB& mb) { return mb.FFirstTick; }
 
     static const uint8_t* TxFrame(TEarlyMB& mb) { return mb.FTxFrame.data(); }
+    static TMBEngineFields EngineFields(const TEarlyMB& mb)
+    {
+        return {mb.FBaudRate,
+                mb.FByteSize,
+                mb.FParity,
+                mb.FStopBits,
+                mb.FDataOffset,
+                mb.FComm.Active(),
+                TMBEngineFields::Zero(mb.FTxFrame.data(), mb.FTxFrame.size()) &&
+                    TMBEngineFields::Zero(mb.FRxFrame.data(), mb.FRxFrame.size()),
+                mb.FNibbles.FPendingNibble,
+                mb.FNibbles.FLastWireByte,
+                mb.FStringArmed,
+                mb.FAnswerTimer->Enabled(),
+                mb.FDelayTimer->Enabled(),
+                mb.FStart.Timer()->Enabled()};
+    }
     static void WriteCardinal(TEarlyMB& mb, uint32_t v) { mb.WriteCardinalToTX(v); }
     static void WriteString(TEarlyMB& mb, const QByteArray& s) { mb.WriteStringToTX(s); }
     static void SetReceived(TEarlyMB& mb, uint16_t n) { mb.FMBReceivedDataNumber = n; }

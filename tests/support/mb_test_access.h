@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "Button.h"
@@ -12,6 +14,41 @@
 #include "PtyPeer.h"
 #include "SpeedButton.h"
 #include "Timer.h"
+
+// The link engine's fields that no property shows, as either version's test
+// access reads them (EngineFields).
+struct TMBEngineFields {
+    int32_t bitRate;
+    uint8_t byteSize;
+    uint8_t parity;
+    uint8_t stopBits;
+    int32_t dataOffset;
+    bool portActive;
+    bool framesZero; // the transmit and the receive frame
+    uint8_t pendingNibble;
+    uint8_t lastWireByte;
+    bool stringArmed;
+    bool answerTimerOn;
+    bool delayTimerOn;
+    bool startTimerOn; // a start asked for from inside an end event
+
+    bool operator==(const TMBEngineFields&) const = default;
+
+    static bool Zero(const uint8_t* bytes, size_t size)
+    {
+        return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const TMBEngineFields& f)
+{
+    return os << "{rate " << f.bitRate << ", " << int(f.byteSize) << " bits, parity " << int(f.parity)
+              << ", stop " << int(f.stopBits) << ", data offset " << f.dataOffset << ", port "
+              << (f.portActive ? "active" : "inactive") << ", frames " << (f.framesZero ? "zero" : "not zero")
+              << ", nibble " << int(f.pendingNibble) << ", wire byte " << int(f.lastWireByte) << ", string "
+              << (f.stringArmed ? "armed" : "unarmed") << ", timers answer " << f.answerTimerOn << " delay "
+              << f.delayTimerOn << " start " << f.startTimerOn << "}";
+}
 
 struct TMBTestAccess {
     // The far end of the component's port: what the component writes
@@ -78,6 +115,23 @@ struct TMBTestAccess {
     {
         const auto first = mb.FTxFrame.begin() + mb.FDataOffset + 1;
         return std::vector<uint8_t>(first, first + mb.MBDataNumberToSend());
+    }
+    static TMBEngineFields EngineFields(const TMB& mb)
+    {
+        return {mb.FBaudRate,
+                mb.FByteSize,
+                mb.FParity,
+                mb.FStopBits,
+                mb.FDataOffset,
+                mb.FComm.Active(),
+                TMBEngineFields::Zero(mb.FTxFrame.data(), mb.FTxFrame.size()) &&
+                    TMBEngineFields::Zero(mb.FRxFrame.data(), mb.FRxFrame.size()),
+                mb.FNibbles.FPendingNibble,
+                mb.FNibbles.FLastWireByte,
+                mb.FStringArmed,
+                mb.FAnswerTimer->Enabled(),
+                mb.FDelayTimer->Enabled(),
+                mb.FStart.Timer()->Enabled()};
     }
     static void WriteCardinal(TMB& mb, uint32_t v) { mb.WriteCardinalToTX(v); }
     static void WriteString(TMB& mb, const QByteArray& s) { mb.WriteStringToTX(s); }
