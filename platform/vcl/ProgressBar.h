@@ -1,4 +1,5 @@
-// A horizontal progress bar from Min to Max.
+// A smooth horizontal progress bar from Min to Max: it shows every position
+// it is set to.
 #pragma once
 
 #include <QProgressBar>
@@ -11,6 +12,10 @@ public:
         setRange(0, 100);
         setValue(0);
         setTextVisible(false);
+        // QProgressBar itself repaints only for a step of at least one chunk
+        // of the style (about 13 % of a bar 68 pixels wide): after a smaller
+        // step the bar would go on showing an older position.
+        connect(this, &QProgressBar::valueChanged, this, qOverload<>(&QWidget::update));
     }
 
     int Position() const { return value(); }

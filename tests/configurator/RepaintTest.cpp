@@ -11,6 +11,7 @@
 
 #include "GroupBox.h"
 #include "Panel.h"
+#include "ProgressBar.h"
 #include "Shape.h"
 
 #include <QApplication>
@@ -286,6 +287,24 @@ TEST_F(ControlRepaint, ASiblingBelowALabelShowsThroughItWhenItComesOrGoes)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
+        const QImage shown = OnScreen(&window);
+        const QImage full = Repainted(&window);
+        EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
+    }
+}
+
+// A smooth progress bar the size of the earlier link panel's speed bar shows
+// every position it is set to, small steps too (a speed a few percent below
+// the highest), as a complete repaint shows it.
+TEST_F(ControlRepaint, AProgressBarShowsEveryPositionItIsSetTo)
+{
+    auto* bar = new TProgressBar(&window);
+    bar->setGeometry(220, 10, 68, 9);
+    bar->show();
+    FlushPaints();
+    for (const int position : {100, 90, 95, 0, 3, 50, 55, 100, 99, 98}) {
+        SCOPED_TRACE(position);
+        bar->SetPosition(position);
         const QImage shown = OnScreen(&window);
         const QImage full = Repainted(&window);
         EXPECT_TRUE(shown == full) << FirstDifference(shown, full).toStdString();
