@@ -113,9 +113,6 @@ struct TEarlyMBTraits {
     static constexpr Status kPortError = Status::stPortError;
     static constexpr int32_t kDefaultBitRate = 9600;
     static constexpr Mode kDefaultMode = Mode::modeMaster;
-    // Every mode has the binary frame's header: data position p is always
-    // frame index p + 2.
-    static constexpr int32_t kDefaultDataOffset = 2;
     static constexpr const char* kDefaultSlaveName = "MB Slave On PC";
     // The byte mode keeps its bytes after the event.
     static constexpr bool kByteEventEmptiesBuffer = false;

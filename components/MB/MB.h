@@ -142,9 +142,6 @@ struct TMBTraits {
     static constexpr Status kPortError = stClosedPort;
     static constexpr int32_t kDefaultBitRate = 115200;
     static constexpr Mode kDefaultMode = modeASCIIMaster;
-    // The data offset of the default mode: data position 1 is frame index 4,
-    // behind the ASCII request's header.
-    static constexpr int32_t kDefaultDataOffset = 3;
     static constexpr const char* kDefaultSlaveName = "MB Slave";
     // The byte mode's event empties the raw buffer.
     static constexpr bool kByteEventEmptiesBuffer = true;

@@ -12,9 +12,8 @@
 // written in two places only:
 //  - Traits, plain data: the mode and result types, the result values the
 //    engine sets (OK, slave error, time-out, port error), the buffer sizes,
-//    the defaults of the line rate, the mode (with its data offset) and the
-//    slave name, the component's date, what the byte mode's event does to
-//    the buffer;
+//    the defaults of the line rate, the mode and the slave name, the
+//    component's date, what the byte mode's event does to the buffer;
 //  - the component's own table of modes (Rules().link, a TMBLinkRules: the
 //    mode's live states, frame, start, receiver, first-byte rule and frame
 //    taker) and the display hooks it provides, each a plain member function
@@ -399,10 +398,11 @@ protected:
 
     // Frame layer. The raw buffer's count is MBNumberOfReceivedBytes, its
     // full flag MBRxBufferFull. Data position p is frame index
-    // p + FDataOffset: from construction on that of the default mode, so that
+    // p + FDataOffset: the binary frame's header until a component whose
+    // default mode frames otherwise sets its own at construction, so that
     // data written before the mode is first applied stands where the frame
     // of that mode carries it.
-    int32_t FDataOffset = Traits::kDefaultDataOffset;
+    int32_t FDataOffset = 2;
     std::array<uint8_t, Traits::kTxFrameSize> FTxFrame{};
     std::array<uint8_t, Traits::kRxFrameSize> FRxFrame{};
     // The wire bytes of the frame being sent.

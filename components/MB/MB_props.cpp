@@ -19,6 +19,9 @@ TMB::TMB(QWidget* owner) : TGroupBox(owner), TMBEngine(this)
     setMinimumSize(157, 145);
     setMaximumSize(157, 145);
     setTitle(QStringLiteral("ASCII Master ") + GetVersionText());
+    // Data written before the first tick applies the mode stands where the
+    // default mode's frame carries it.
+    FDataOffset = kModeRules[FMBMode].dataOffset;
 
     CreateControls();
 
