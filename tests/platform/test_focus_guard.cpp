@@ -164,4 +164,44 @@ TEST(FocusGuard, AControlThatStopsBeingSeenLosesTheFocusAndTheKeys)
             }
 }
 
+// Tab goes from an edit into a page control without a tab row, on to the
+// controls of its shown page only, and out again; Shift+Tab the other way
+// round. Shown again, the tab row is a stop of its own.
+TEST(FocusGuard, TabPassesAPageControlWithoutATabRow)
+{
+    QWidget window;
+    window.resize(420, 300);
+    auto* before = new TEdit(&window);
+    before->setGeometry(10, 10, 80, 20);
+    auto* pc = new TPageControl(&window);
+    pc->setGeometry(10, 40, 400, 200);
+    TTabSheet* shown = new TTabSheet(pc);
+    TTabSheet* notShown = new TTabSheet(pc);
+    auto* onShown = new TEdit(shown);
+    auto* onNotShown = new TEdit(notShown);
+    pc->SetTabsShown(false);
+    auto* after = new TEdit(&window);
+    after->setGeometry(10, 250, 80, 20);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    before->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 5000));
+
+    const auto trail = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QList<QWidget*> stops;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            stops << QApplication::focusWidget();
+        }
+        return stops;
+    };
+    EXPECT_EQ(trail(Qt::Key_Tab, Qt::NoModifier), (QList<QWidget*>{onShown, after, before}));
+    EXPECT_EQ(trail(Qt::Key_Backtab, Qt::ShiftModifier), (QList<QWidget*>{after, onShown, before}));
+    EXPECT_FALSE(onNotShown->hasFocus());
+
+    pc->SetTabsShown(true);
+    EXPECT_EQ(trail(Qt::Key_Tab, Qt::NoModifier), (QList<QWidget*>{pc->tabBar(), onShown, after}));
+}
+
 } // namespace
