@@ -77,6 +77,8 @@ TSpeedButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int t
     b->SetAllowAllUp(allowAllUp);
     if (down)
         b->SetDown(true);
+    // The keyboard reaches every button of the window.
+    b->SetTabStop(true);
     return b;
 }
 

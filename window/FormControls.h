@@ -45,6 +45,8 @@ TLabel* MakeFixedLabel(QWidget* parent, const char* name, int left, int top, int
 TLabel* MakeRightLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& caption);
 QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int width, int height,
                      const QString& title);
+// A speed button that Tab stops at; a click still leaves the focus where it
+// is.
 TSpeedButton* MakeSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                               const QString& caption, int group, bool allowAllUp, bool down = false);
 TButton* MakeButton(QWidget* parent, const char* name, int left, int top, int width, int height,

@@ -1,7 +1,9 @@
 #include "FocusGuard.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 namespace {
@@ -13,16 +15,62 @@ public:
         connect(app, &QApplication::focusChanged, this, &TFocusGuard::FocusChanged);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // The focused control, or a control around it, was hidden. Qt has
+        // moved the focus on by now where it found a seen control that Tab
+        // stops at.
+        if (e->type() == QEvent::HideToParent)
+            LeaveUnseenFocus();
+        return QObject::eventFilter(watched, e);
+    }
+
 private:
     static bool Seen(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
 
-    void FocusChanged(QWidget*, QWidget* focused)
+    // Seen, judged by the controls' own flags up to the window: right also
+    // while Qt is still passing a hide or a disable on to the children.
+    static bool Reachable(const QWidget* w)
+    {
+        for (; w; w = w->parentWidget()) {
+            if (w->isHidden() || !w->isEnabled())
+                return false;
+            if (w->isWindow())
+                return true;
+        }
+        return false;
+    }
+
+    // The next control after `from` in its window's Tab order that Tab
+    // stops at and that is seen, or none.
+    static QWidget* NextTabStop(QWidget* from)
+    {
+        const QWidget* window = from->window();
+        for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+            if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+                Reachable(w))
+                return w;
+        return nullptr;
+    }
+
+    void FocusChanged(QWidget* old, QWidget* focused)
     {
         const QPointer<QWidget> now = focused;
+        // A control that is disabled, or whose box is, gives up the focus;
+        // where that is so, Qt looks for no other control. The focus goes on
+        // to the next seen one, as Tab would take it.
+        if (!now && !FClearing && old && !Reachable(old) && old->window()->isActiveWindow()) {
+            if (QWidget* next = NextTabStop(old)) {
+                next->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
         // A control in a window that is not shown is focused when the window
         // shows; Qt then picks a seen one itself.
         if (!now || Seen(now) || !now->window()->isVisible()) {
             FLastSeen = now;
+            Watch(now);
             return;
         }
         // Back to the last seen control, not merely the one the focus just
@@ -32,10 +80,50 @@ private:
         if (FLastSeen && FLastSeen->window() == now->window() && Seen(FLastSeen))
             FLastSeen->setFocus(Qt::OtherFocusReason);
         if (now && now->hasFocus())
-            now->clearFocus();
+            ClearFocus(now);
+    }
+
+    // Watches the focused control and its parents up to its window for being
+    // hidden, which changes no focus by itself.
+    void Watch(QWidget* focused)
+    {
+        for (const QPointer<QWidget>& w : std::as_const(FWatched))
+            if (w)
+                w->removeEventFilter(this);
+        FWatched.clear();
+        for (QWidget* w = focused; w && !w->isWindow(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            FWatched.append(w);
+        }
+    }
+
+    // Hiding the focused control, or a control around it (the pages while the
+    // link fails, a wizard's step), moves the focus on to the next seen
+    // control that Tab stops at; where the window has none, Qt leaves it on
+    // the hidden control, and the keys would go on working it unseen. The
+    // window then keeps no focused control.
+    void LeaveUnseenFocus()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || Seen(focused) || !focused->window()->isVisible())
+            return;
+        if (QWidget* next = NextTabStop(focused))
+            next->setFocus(Qt::OtherFocusReason);
+        else
+            ClearFocus(focused);
+    }
+
+    // Takes the focus from a control, to no other.
+    void ClearFocus(QWidget* w)
+    {
+        FClearing = true;
+        w->clearFocus();
+        FClearing = false;
     }
 
     QPointer<QWidget> FLastSeen; // the last control the focus rested on, where it was seen
+    QVector<QPointer<QWidget>> FWatched; // the focused control and its parents
+    bool FClearing = false; // the guard itself takes the focus to no control
 };
 
 } // namespace

@@ -6,6 +6,10 @@
 // control goes back to the last seen control it rested on, where that one
 // is still seen in the same window, else the window keeps no focused
 // control.
+// A focused control that stops being seen (it, or a control around it, is
+// hidden or disabled: the pages while the link fails, a wizard's step, a
+// page switch) gives the focus to the next seen control that Tab stops at;
+// where the window has none, the window keeps no focused control.
 // Moving the focus between seen controls (a click, Tab, a page switch, code)
 // is left as it is.
 #pragma once

@@ -12,6 +12,9 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(1);
+    // Tab moves on to the next control, as from any other control; it
+    // types no tab character.
+    setTabChangesFocus(true);
 }
 
 QStringList TMemo::Lines() const

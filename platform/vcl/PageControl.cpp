@@ -266,6 +266,11 @@ void TPageControl::SetTabsShown(bool shown)
 {
     FTabsShown = shown;
     tabBar()->setVisible(shown);
+    // The page control hands the focus to its tab row. Without a row it is
+    // no stop of Tab, which goes on to the controls of the shown page (the
+    // hidden row would take the focus, and the focus guard would send it
+    // back: Tab would not move).
+    tabBar()->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void TPageControl::keyPressEvent(QKeyEvent* e)

@@ -2,7 +2,9 @@
 // it stays down when clicked; buttons of the same GroupIndex among the
 // siblings of one parent exclude each other, and with AllowAllUp a click on
 // a button that is down releases it. Putting a button down or up from code
-// runs no click handler. Speed buttons never take the keyboard focus.
+// runs no click handler. A click never gives a speed button the keyboard
+// focus: it stays where it was. A button made a tab stop takes the focus
+// from Tab and Shift+Tab (only), and Space then clicks it.
 #pragma once
 
 #include <QToolButton>
@@ -27,6 +29,9 @@ public:
     void SetEnabled(bool e) { setEnabled(e); }
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool v) { setVisible(v); }
+    // Off unless set.
+    bool TabStop() const { return focusPolicy() == Qt::TabFocus; }
+    void SetTabStop(bool stop) { setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus); }
 
     // The name that screen readers give the button, for a button whose
     // caption is empty (it shows a picture); nothing on screen changes.
