@@ -170,6 +170,9 @@ void TEarlyMB::CreateControls()
     FOpenButton->SetAllowAllUp(true);
     FOpenButton->SetCaption(QStringLiteral("Open"));
     FOpenButton->SetEnabled(false);
+    // Tab reaches it after the refresh button, and Space opens or closes
+    // the port; a click leaves the focus where it was.
+    FOpenButton->SetTabStop(true);
     FOpenButton->OnClick = [this] { OpenButtonClick(); };
 
     FTxFramesCaption =
@@ -191,9 +194,10 @@ void TEarlyMB::CreateControls()
     FBaudCombo->OnClick = [this] { BaudComboClick(); };
 
     // The keyboard goes from the port list to the baud combo box to the
-    // refresh button; the speed button takes no focus.
+    // refresh button, then to the Open button.
     setTabOrder(FPortList, FBaudCombo);
     setTabOrder(FBaudCombo, FRefreshButton);
+    setTabOrder(FRefreshButton, FOpenButton);
 
     FTxLampTimer = new TTimer(this);
     WireLamp(FTxLampTimer, [this] { TxLampOff(); });

@@ -103,6 +103,9 @@ void TMB::CreateControls()
     FOpenButton->SetAllowAllUp(true);
     FOpenButton->SetCaption(QStringLiteral("Open"));
     FOpenButton->SetEnabled(false);
+    // Tab reaches it after the refresh button, and Space opens or closes
+    // the port; a click leaves the focus where it was.
+    FOpenButton->SetTabStop(true);
     FOpenButton->OnClick = [this] { OpenButtonClick(); };
 
     FBaudCombo = new TComboBox(this);

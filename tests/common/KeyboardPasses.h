@@ -143,7 +143,13 @@ protected:
         this->WriteIni("[Com]\nMBLastUsedPort=" + this->PortName().toUtf8() +
                        "\n[Language]\nGsSelectedLanguage=english\n");
         this->Start({QStringLiteral("/kelnor")});
-        this->OpenPort();
+        // The port too is opened from the keyboard.
+        auto* open = this->form->MB1->OpenButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open->isEnabled(); }, 10000));
+        ASSERT_EQ(this->form->MB1->MBLastUsedPort(), this->PortName());
+        ASSERT_TRUE(TabTo(Window(), open));
+        PressKey(Window(), Qt::Key_Space);
+        ASSERT_TRUE(this->form->MB1->MBPortOpen());
         this->AwaitFreshDecode();
     }
 

@@ -360,14 +360,14 @@ TEST(EarlyMBPanel, ChildControlsAtTheirPlaces)
     EXPECT_TRUE(mb.OpenButton()->AllowAllUp());
     // The Open button lies inside the port shape, 2 pixels from its frame.
     EXPECT_EQ(mb.childAt(120, 92), mb.OpenButton());
-    // Keyboard order: port list, baud combo box, refresh button; the Open
-    // speed button takes no focus.
+    // Keyboard order: port list, baud combo box, refresh button, then the
+    // Open speed button, which Tab alone gives the focus.
     QList<QWidget*> order;
-    for (QWidget* w = mb.PortList(); order.size() < 3; w = w->nextInFocusChain())
+    for (QWidget* w = mb.PortList(); order.size() < 4; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus && w->parentWidget() == &mb)
             order << w;
-    EXPECT_EQ(order, (QList<QWidget*>{mb.PortList(), mb.BaudCombo(), mb.RefreshButton()}));
-    EXPECT_EQ(mb.OpenButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(order, (QList<QWidget*>{mb.PortList(), mb.BaudCombo(), mb.RefreshButton(), mb.OpenButton()}));
+    EXPECT_EQ(mb.OpenButton()->focusPolicy(), Qt::TabFocus);
 }
 
 // To an assistive technology the earlier panel reads like the current one:
