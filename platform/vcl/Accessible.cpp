@@ -3,8 +3,10 @@
 #include "FormatFloat.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
 #include <QHash>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -25,7 +27,31 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return it == Makers().constEnd() ? nullptr : (*it)(object);
 }
 
+// Whether a modal window keeps the user from `window`. Qt blocks the input
+// to every window but the newest modal one and the windows it owns; a
+// window-modal one blocks only the windows it stands on.
+bool BlockedByModalWindow(const QWidget* window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == modal)
+            return false; // the modal window itself, or one of its own pop-ups
+    if (modal->windowModality() != Qt::WindowModal)
+        return true;
+    for (const QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == window)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool UserCanReach(const QWidget* control)
+{
+    return control && control->isEnabled() && control->isVisible() && !BlockedByModalWindow(control->window());
+}
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
 {
@@ -58,8 +84,6 @@ void NotifyAccessibleNameChanged(QObject* object)
 }
 
 // ---- TAccessibleControl ---------------------------------------------------------
-
-bool TAccessibleControl::Reachable() const { return widget()->isEnabled() && widget()->isVisible(); }
 
 QStringList TAccessibleControl::actionNames() const
 {
@@ -114,6 +138,8 @@ QAccessible::State TAccessibleButton::state() const
     s.checkable = b->isCheckable();
     s.checked = b->isChecked();
     s.pressed = b->isDown();
+    if (const auto* push = qobject_cast<const QPushButton*>(b))
+        s.defaultButton = push->isDefault();
     return s;
 }
 

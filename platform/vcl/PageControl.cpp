@@ -75,7 +75,7 @@ public:
 
     QStringList actionNames() const override
     {
-        return isValid() && Offered() && FRow->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        return isValid() && Offered() && UserCanReach(FRow) ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& actionName) override
     {
@@ -228,6 +228,10 @@ int TTabSheet::PageIndex() const { return int(FOwner->FPages.indexOf(const_cast<
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FRow(new TTabRow(this))
 {
+    // Qt's plain interface, with the focus action only where reachable.
+    RegisterAccessibleOnce<TPageControl>([](QObject* o) -> QAccessibleInterface* {
+        return new TAccessibleControl(static_cast<TPageControl*>(o), QAccessible::Client);
+    });
     setTabBar(FRow);
     // The controls on the pages that are not shown take no focus.
     KeepFocusOnSeenControls();
