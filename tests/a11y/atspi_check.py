@@ -105,7 +105,7 @@ def main():
                   "%s on \"Magyar\" puts it down and releases \"English\"" % how)
             check(wait_for(lambda: "Förmver:" in [n.name for n in nodes(app) if n.getRoleName() == "label"], 5),
                   "the texts are Hungarian now (\"Förmver:\")")
-            check(len(named(app, "push button", "Tovább")) == 2, "the Next buttons are named \"Tovább\"")
+            check(len(named(app, "push button", "Next")) == 2, "the Next buttons keep the name \"Next\"")
     finally:
         proc.stdin.close()
         try:
