@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QPushButton>
 #include <cmath>
 
@@ -25,6 +26,27 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return nullptr;
     const auto it = Makers().constFind(className.toLatin1());
     return it == Makers().constEnd() ? nullptr : (*it)(object);
+}
+
+// The label that names a control: a child of the control that points to it.
+class TAccessibleLabelLink : public QObject {
+public:
+    TAccessibleLabelLink(QWidget* control, QWidget* label) : QObject(control), Label(label) {}
+    QPointer<QWidget> Label;
+};
+
+TAccessibleLabelLink* LabelLink(const QWidget* control)
+{
+    for (QObject* o : control->children())
+        if (auto* link = dynamic_cast<TAccessibleLabelLink*>(o))
+            return link;
+    return nullptr;
+}
+
+QWidget* AccessibleLabel(const QWidget* control)
+{
+    const TAccessibleLabelLink* link = LabelLink(control);
+    return link ? link->Label.data() : nullptr;
 }
 
 // Whether a modal window keeps the user from `window`. Qt blocks the input
@@ -51,6 +73,13 @@ bool BlockedByModalWindow(const QWidget* window)
 bool UserCanReach(const QWidget* control)
 {
     return control && control->isEnabled() && control->isVisible() && !BlockedByModalWindow(control->window());
+}
+
+void SetAccessibleLabel(QWidget* control, QWidget* label)
+{
+    delete LabelLink(control);
+    if (label)
+        new TAccessibleLabelLink(control, label);
 }
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
@@ -84,6 +113,26 @@ void NotifyAccessibleNameChanged(QObject* object)
 }
 
 // ---- TAccessibleControl ---------------------------------------------------------
+
+QString TAccessibleControl::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        if (QWidget* label = AccessibleLabel(widget()))
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(label))
+                return named->text(QAccessible::Name);
+    return QAccessibleWidget::text(t);
+}
+
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+TAccessibleControl::relations(QAccessible::Relation match) const
+{
+    auto rels = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Label)
+        if (QWidget* label = AccessibleLabel(widget()))
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(label))
+                rels.append({named, QAccessible::Label});
+    return rels;
+}
 
 QStringList TAccessibleControl::actionNames() const
 {

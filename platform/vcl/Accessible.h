@@ -54,6 +54,13 @@ void NotifyAccessibleNameChanged(QObject* object);
 // nor the pop-ups of its own controls).
 bool UserCanReach(const QWidget* control);
 
+// Makes `label` name `control` for assistive technologies, as the text
+// beside a control names it for a sighted user: unless the control has an
+// accessible name of its own, its name is what the label reads at the
+// moment (so it follows the language), and the label is its label. Nothing
+// on screen changes.
+void SetAccessibleLabel(QWidget* control, QWidget* label);
+
 // A control as an assistive technology meets it. Like the mouse and the
 // keys, its actions, and the values and texts it takes, reach it only while
 // the user could reach it (UserCanReach). Qt's base offers the focus action
@@ -64,6 +71,12 @@ bool UserCanReach(const QWidget* control);
 class TAccessibleControl : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
+    // The name: the control's accessible name, else the text of the label
+    // that names it (SetAccessibleLabel), else Qt's (a group box's title
+    // for a control in it).
+    QString text(QAccessible::Text t) const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 

@@ -6,6 +6,7 @@
 // accessibility is active, which the offscreen platform never is: they are
 // checked on a real bus, tests/a11y.)
 #include "Accessible.h"
+#include "ControlNames.h"
 #include "LinkFixture.h"
 #include "UserInput.h"
 #include "WindowFixture.h"
@@ -481,6 +482,32 @@ TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
     EXPECT_EQ(Name(form->Settings->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
     EXPECT_EQ(Name(form->Settings->SpeedButton_ReadSettings), "Read settings from istrument");
     EXPECT_EQ(Iface(form->ADCBox->MBarGraph_AD)->role(), QAccessible::ProgressBar);
+}
+
+// The scale bar, the PWM bars and the track bars read the texts beside them,
+// in the window's language: the inputs' box under the scale bar (the page
+// has no caption of its own for it), the "PWM:" captions, the level shown
+// above the output check's track bar, the titles of the PWM boxes.
+TEST_F(AccessibleWindow, BarsAndTrackBarsAreNamedByTheTextsBesideThem)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Start({"/kelnor"});
+    const auto rows = {
+        TNamedBy{"MBarGraph_SkalaSzazalek", "GroupBox_AnalogInput"},
+        TNamedBy{"MBarGraph_PWM", "Label_PWMSzoveg"},
+        TNamedBy{"TrackBar_OutCheck", "Label_OutputCheckPercent"},
+        TNamedBy{"MBarGraph_PWM2", "Label_PWMSzoveg2"},
+        TNamedBy{"TrackBar_PWM", "GroupBox_PWMErtekValtoztatas"},
+        TNamedBy{"MBarGraph_OutputCalibration", "GroupBox_PWM"},
+    };
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(Name(form->Settings->MBarGraph_SkalaSzazalek), "Inputs");
+    EXPECT_EQ(Name(form->OutputCheck->MBarGraph_PWM), "PWM:");
+    Click(form->SpeedButton_Magyar);
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(Name(form->Settings->MBarGraph_SkalaSzazalek), "Bemenetek");
+    form->OutputCheck->Button_OutCheckMax->Click();
+    EXPECT_EQ(Name(form->OutputCheck->TrackBar_OutCheck), "100 %");
 }
 
 // "Magyar" pressed through accessibility switches the language, and leaves
