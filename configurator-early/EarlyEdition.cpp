@@ -11,13 +11,11 @@ namespace early {
 namespace {
 
 // The window's texts, in the order the window applies them: "Scale:" right
-// after the Settings page's name, then the title and the names of the
-// wizards' picture buttons.
+// after the Settings page's name, the title last.
 constexpr std::array<TLanguageRow, 1> ScaleRow = {{{txScale, u"Scale:", u"Skála:"}}};
 constexpr std::array<TLanguageRow, 1> TitleRow = {
     {{txWindowTitle, u"Configuration software for QM4870V", u"QM4870V beállító program"}}};
-constexpr auto LanguageRows =
-    JoinRows(texts::UpToSettings, ScaleRow, texts::SettingsPage, TitleRow, texts::WizardButtons);
+constexpr auto LanguageRows = JoinRows(texts::UpToSettings, ScaleRow, texts::SettingsPage, TitleRow);
 
 // One subtype: the analog output. The answers do not say which subtype
 // answers; the factory scale is current 4 to 20 in and out.

@@ -8,8 +8,7 @@ namespace {
 
 // The window's texts, in the order the window applies them: the texts both
 // editions have, then the title, the firmware dialog's caption and the
-// Settings page's boxes of this edition, and the names of the wizards'
-// picture buttons.
+// Settings page's boxes of this edition.
 constexpr std::array<TLanguageRow, 12> OwnRows = {{
     {txWindowTitle, u"Configuration software for QM4870 V", u"QM4870 V beállító program"},
     {txFirmwareRefused, u"This software is not compatible with the instrument.",
@@ -25,7 +24,7 @@ constexpr std::array<TLanguageRow, 12> OwnRows = {{
     {txParityOdd, u"Odd", u"Páratlan (Odd)"},
     {txModbusOutput, u"MODBUS output", u"MODBUS kimenet"},
 }};
-constexpr auto LanguageRows = JoinRows(texts::UpToSettings, texts::SettingsPage, OwnRows, texts::WizardButtons);
+constexpr auto LanguageRows = JoinRows(texts::UpToSettings, texts::SettingsPage, OwnRows);
 
 // Analog output ("QM4870 V", also before an instrument has answered) or
 // MODBUS output ("QM4870 M").

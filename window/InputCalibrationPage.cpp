@@ -11,6 +11,7 @@
 #include "Pictures.h"
 #include "SpeedButton.h"
 #include "Timer.h"
+#include "WizardTexts.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ TInputCalibrationPage::TInputCalibrationPage(TPageControl* pages, const TInputCa
     SpeedButton_InputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationBack, ArrowIcon(false));
+    SpeedButton_InputCalibrationBack->SetAccessibleName(QString::fromLatin1(kWizardBackName));
     // Without a way back the button stays hidden and does nothing.
     SpeedButton_InputCalibrationBack->SetVisible(FDesign.WithBack);
     SpeedButton_InputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_InputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_InputCalibrationNext, ArrowIcon(true));
+    SpeedButton_InputCalibrationNext->SetAccessibleName(QString::fromLatin1(kWizardNextName));
     if (FDesign.WithBack)
         SpeedButton_InputCalibrationBack->OnClick = [this] { SpeedButton_InputCalibrationBackClick(); };
     SpeedButton_InputCalibrationNext->OnClick = [this] { SpeedButton_InputCalibrationNextClick(); };
@@ -187,16 +190,6 @@ void TInputCalibrationPage::ShowStepTexts(const QString& title, const QString& i
 
 // The next tick takes the click.
 void TInputCalibrationPage::SpeedButton_InputCalibrationNextClick() { FInCalNext = true; }
-// The arrow buttons show no text: screen readers name them in the window's
-// language.
-void TInputCalibrationPage::ApplyText(TTextId id, const TLanguageTexts& texts)
-{
-    if (id == txBack)
-        SpeedButton_InputCalibrationBack->SetAccessibleName(texts.Text(id));
-    else if (id == txNext)
-        SpeedButton_InputCalibrationNext->SetAccessibleName(texts.Text(id));
-}
-
 void TInputCalibrationPage::SpeedButton_InputCalibrationBackClick() { FInCalBack = true; }
 
 void TInputCalibrationPage::PutRequestFields(TInstrumentRequest& r)

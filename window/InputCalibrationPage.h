@@ -41,7 +41,6 @@ public:
     void SpeedButton_InputCalibrationNextClick();
     void SpeedButton_InputCalibrationBackClick();
 
-    void ApplyText(TTextId id, const TLanguageTexts& texts) override;
     void PutRequestFields(TInstrumentRequest& request) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 

@@ -61,8 +61,6 @@ enum TTextId : uint8_t {
     txParityEven,
     txParityOdd,
     txModbusOutput,
-    txBack,               // what screen readers call the wizards' picture buttons
-    txNext,
     kTextIdCount
 };
 

@@ -12,6 +12,7 @@
 #include "SpeedButton.h"
 #include "TrackBar.h"
 #include "VclMath.h"
+#include "WizardTexts.h"
 
 #include <QGroupBox>
 
@@ -81,9 +82,11 @@ TOutputCalibrationPage::TOutputCalibrationPage(TPageControl* pages, TBarMaker ma
     SpeedButton_OutputCalibrationBack =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationBack", 8, 4, 57, 41, QString(), 0, false);
     SetPicture(SpeedButton_OutputCalibrationBack, ArrowIcon(false));
+    SpeedButton_OutputCalibrationBack->SetAccessibleName(QString::fromLatin1(kWizardBackName));
     SpeedButton_OutputCalibrationNext =
         MakeSpeedButton(page, "SpeedButton_OutputCalibrationNext", 648, 412, 73, 55, QString(), 0, false);
     SetPicture(SpeedButton_OutputCalibrationNext, ArrowIcon(true));
+    SpeedButton_OutputCalibrationNext->SetAccessibleName(QString::fromLatin1(kWizardNextName));
     Image_OutputCalibrationOK = MakeImage(page, "Image_OutputCalibrationOK", 352, 4, 41, 41, false, ikTransparent);
     DrawCalibrationOKMark(Image_OutputCalibrationOK);
     ListBox_OutputCalibrated = Named(new TListBox(page), "ListBox_OutputCalibrated");
@@ -268,16 +271,6 @@ void TOutputCalibrationPage::ShowOutputCalibrationStep()
     }
     if (s.ClearsList)
         ListBox_OutputCalibrated->Clear();
-}
-
-// The arrow buttons show no text: screen readers name them in the window's
-// language.
-void TOutputCalibrationPage::ApplyText(TTextId id, const TLanguageTexts& texts)
-{
-    if (id == txBack)
-        SpeedButton_OutputCalibrationBack->SetAccessibleName(texts.Text(id));
-    else if (id == txNext)
-        SpeedButton_OutputCalibrationNext->SetAccessibleName(texts.Text(id));
 }
 
 void TOutputCalibrationPage::SpeedButton_OutputCalibrationNextClick2()

@@ -58,7 +58,6 @@ public:
     void SpeedButton_OutputCalibrationBackClick3();
 
     void SetStartValues() override;
-    void ApplyText(TTextId id, const TLanguageTexts& texts) override;
     void PutRequestFields(TInstrumentRequest& request) override;
     void ShowAnswer(const TInstrumentAnswer& answer) override;
 

@@ -1,5 +1,6 @@
 #include "OutputCheckPage.h"
 
+#include "Accessible.h"
 #include "Button.h"
 #include "FormControls.h"
 #include "FormatFloat.h"
@@ -22,6 +23,10 @@ TOutputCheckPage::TOutputCheckPage(TPageControl* pages, TBarMaker makeBar)
     TrackBar_OutCheck->SetRange(0, 20);
     TrackBar_OutCheck->SetPosition(0);
     TrackBar_OutCheck->OnChange = [this] { TrackBar_OutCheckChange(); };
+    // Screen readers name the bar and the track bar by the texts beside
+    // them: the caption, and the level above the track bar.
+    SetAccessibleLabel(MBarGraph_PWM, Label_PWMSzoveg);
+    SetAccessibleLabel(TrackBar_OutCheck, Label_OutputCheckPercent);
     Button_OutCheckMin = MakeButton(page, "Button_OutCheckMin", 56, 152, 75, 25, QStringLiteral("0 %"));
     Button_OutCheckMean = MakeButton(page, "Button_OutCheckMean", 327, 152, 75, 25, QStringLiteral("50 %"));
     Button_OutCheckMax = MakeButton(page, "Button_OutCheckMax", 598, 152, 75, 25, QStringLiteral("100 %"));

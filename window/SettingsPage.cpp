@@ -1,5 +1,6 @@
 #include "SettingsPage.h"
 
+#include "Accessible.h"
 #include "AnswerTexts.h"
 #include "Button.h"
 #include "ComboBox.h"
@@ -85,6 +86,9 @@ TSettingsPage::TSettingsPage(TPageControl* pages, const TSettingsLayout& layout,
     Image_56 = MakeImage(GroupBox10, "Image_56", 192, 14, 137, 61);
     DrawTerminalPicture(Image_34, 3, 4);
     DrawTerminalPicture(Image_56, 5, 6);
+    // Screen readers name the scale bar by the caption beside it: its own
+    // where the page has one, else that of the inputs' box under it.
+    SetAccessibleLabel(MBarGraph_SkalaSzazalek, Label6 ? static_cast<QWidget*>(Label6) : GroupBox_AnalogInput);
 
     // The settings editor: the input's and the output's boxes side by side,
     // the MODBUS output's box in the output's place, the buttons right of

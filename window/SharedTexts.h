@@ -58,13 +58,6 @@ inline constexpr std::array<TLanguageRow, 19> SettingsPage = {{
     {txVoltage, u"Voltage", u"Feszültség"},
 }};
 
-// The names that screen readers give the wizards' Back and Next buttons,
-// which show only an arrow.
-inline constexpr std::array<TLanguageRow, 2> WizardButtons = {{
-    {txBack, u"Back", u"Vissza"},
-    {txNext, u"Next", u"Tovább"},
-}};
-
 } // namespace texts
 
 // The rows of the parts, one after the other.

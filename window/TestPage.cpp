@@ -1,5 +1,6 @@
 #include "TestPage.h"
 
+#include "Accessible.h"
 #include "AnswerTexts.h"
 #include "Button.h"
 #include "FormControls.h"
@@ -107,6 +108,7 @@ TTestPage::TTestPage(TPageControl* pages, const TTestPageLayout& layout, bool su
     Label_PWMSzoveg2 =
         MakeLabel(page, "Label_PWMSzoveg2", layout.PWMCaption.x(), layout.PWMCaption.y(), QStringLiteral("PWM:"));
     MBarGraph_PWM2 = makeBar(page, {"MBarGraph_PWM2", layout.PWMBar, false, 0.5, clYellow});
+    SetAccessibleLabel(MBarGraph_PWM2, Label_PWMSzoveg2); // screen readers name the bar by its caption
     Label_PWMErtek2 =
         MakeLabel(page, "Label_PWMErtek2", layout.PWMValue.x(), layout.PWMValue.y(), QStringLiteral("00 000"));
 }

@@ -3,8 +3,11 @@
 #include "FormatFloat.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -25,7 +28,59 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return it == Makers().constEnd() ? nullptr : (*it)(object);
 }
 
+// The label that names a control: a child of the control that points to it.
+class TAccessibleLabelLink : public QObject {
+public:
+    TAccessibleLabelLink(QWidget* control, QWidget* label) : QObject(control), Label(label) {}
+    QPointer<QWidget> Label;
+};
+
+TAccessibleLabelLink* LabelLink(const QWidget* control)
+{
+    for (QObject* o : control->children())
+        if (auto* link = dynamic_cast<TAccessibleLabelLink*>(o))
+            return link;
+    return nullptr;
+}
+
+QWidget* AccessibleLabel(const QWidget* control)
+{
+    const TAccessibleLabelLink* link = LabelLink(control);
+    return link ? link->Label.data() : nullptr;
+}
+
+// Whether a modal window keeps the user from `window`. Qt blocks the input
+// to every window but the newest modal one and the windows it owns; a
+// window-modal one blocks only the windows it stands on.
+bool BlockedByModalWindow(const QWidget* window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == modal)
+            return false; // the modal window itself, or one of its own pop-ups
+    if (modal->windowModality() != Qt::WindowModal)
+        return true;
+    for (const QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == window)
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool UserCanReach(const QWidget* control)
+{
+    return control && control->isEnabled() && control->isVisible() && !BlockedByModalWindow(control->window());
+}
+
+void SetAccessibleLabel(QWidget* control, QWidget* label)
+{
+    delete LabelLink(control);
+    if (label)
+        new TAccessibleLabelLink(control, label);
+}
 
 void RegisterAccessible(const QMetaObject& metaObject, TAccessibleMaker make)
 {
@@ -59,7 +114,25 @@ void NotifyAccessibleNameChanged(QObject* object)
 
 // ---- TAccessibleControl ---------------------------------------------------------
 
-bool TAccessibleControl::Reachable() const { return widget()->isEnabled() && widget()->isVisible(); }
+QString TAccessibleControl::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        if (QWidget* label = AccessibleLabel(widget()))
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(label))
+                return named->text(QAccessible::Name);
+    return QAccessibleWidget::text(t);
+}
+
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+TAccessibleControl::relations(QAccessible::Relation match) const
+{
+    auto rels = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Label)
+        if (QWidget* label = AccessibleLabel(widget()))
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(label))
+                rels.append({named, QAccessible::Label});
+    return rels;
+}
 
 QStringList TAccessibleControl::actionNames() const
 {
@@ -114,6 +187,8 @@ QAccessible::State TAccessibleButton::state() const
     s.checkable = b->isCheckable();
     s.checked = b->isChecked();
     s.pressed = b->isDown();
+    if (const auto* push = qobject_cast<const QPushButton*>(b))
+        s.defaultButton = push->isDefault();
     return s;
 }
 

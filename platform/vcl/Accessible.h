@@ -47,22 +47,41 @@ QString WithoutMnemonic(const QString& caption);
 // Tells an assistive technology that the object's name (its caption) changed.
 void NotifyAccessibleNameChanged(QObject* object);
 
+// Whether the user could reach the control now, as with the mouse and the
+// keys: it is enabled, seen (not on a page that is not shown, nor under a
+// hidden control), and its window is not kept from the user by a modal
+// window (a dialog shown modally blocks the windows behind it, not itself
+// nor the pop-ups of its own controls).
+bool UserCanReach(const QWidget* control);
+
+// Makes `label` name `control` for assistive technologies, as the text
+// beside a control names it for a sighted user: unless the control has an
+// accessible name of its own, its name is what the label reads at the
+// moment (so it follows the language), and the label is its label. Nothing
+// on screen changes.
+void SetAccessibleLabel(QWidget* control, QWidget* label);
+
 // A control as an assistive technology meets it. Like the mouse and the
-// keys, its actions reach it only while the user could reach it: enabled,
-// and seen (not on a page that is not shown, nor under a hidden control).
-// Qt's base offers the focus action on any enabled control that takes the
-// focus, seen or not; here it is offered and runs only while the control is
-// reachable. Every interface the platform's controls register builds on
-// this one (those below, the tab row's and the track bar's).
+// keys, its actions, and the values and texts it takes, reach it only while
+// the user could reach it (UserCanReach). Qt's base offers the focus action
+// on any enabled control that takes the focus, seen or not; here it is
+// offered and runs only while the control is reachable. Every interface the
+// platform's controls register builds on this one (those below, the tab
+// row's, the track bar's, the lists', the combo box's and the edits').
 class TAccessibleControl : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
+    // The name: the control's accessible name, else the text of the label
+    // that names it (SetAccessibleLabel), else Qt's (a group box's title
+    // for a control in it).
+    QString text(QAccessible::Text t) const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
 protected:
-    // Enabled and seen.
-    bool Reachable() const;
+    bool Reachable() const { return UserCanReach(widget()); }
 };
 
 // A control that shows one text: the role it is given and, as its name, its
@@ -78,9 +97,10 @@ private:
 
 // A button whose press and toggle actions click it, as the mouse does. A
 // checkable one offers toggle first, then press, and reports its checked
-// state; an uncheckable one offers press. Like the mouse, they reach only a
-// button that is enabled and seen: one on a page that is not shown offers
-// and does nothing.
+// state; an uncheckable one offers press; a push button reports whether it
+// is its dialog's default button (Enter presses it). Like the mouse, they
+// reach only a button the user could click: one on a page that is not
+// shown, or behind a modal dialog, offers and does nothing.
 class TAccessibleButton : public TAccessibleControl {
 public:
     TAccessibleButton(QAbstractButton* b, QAccessible::Role role);

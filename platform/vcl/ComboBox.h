@@ -2,7 +2,8 @@
 // entry (also by the wheel, which moves the selection only while the box has
 // the keyboard focus; over an unfocused box it changes nothing); setting
 // ItemIndex from code runs no handler, and an index past the entries leaves
-// the box without a selection.
+// the box without a selection. An assistive technology opens the list, and
+// chooses in it, only where the user could click the box.
 #pragma once
 
 #include <QComboBox>

@@ -1,9 +1,13 @@
 #include "ListBox.h"
 
+#include "AccessibleItems.h"
 #include "ItemHeight.h"
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent)
 {
+    // Items chosen through accessibility only where the user could click.
+    RegisterAccessibleOnce<TListBox>(
+        [](QObject* o) -> QAccessibleInterface* { return new TAccessibleItemList(static_cast<TListBox*>(o)); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     FItemHeight = new TItemHeightDelegate(this, 13, this);

@@ -1,6 +1,7 @@
 // A list box of text items. OnClick runs when the user selects an item
 // (mouse, keyboard, or the selection of an assistive technology, which also
-// makes the item the current one); changes made from code run no handler.
+// makes the item the current one, and which like the mouse reaches only a
+// list the user could click); changes made from code run no handler.
 #pragma once
 
 #include <QListWidget>

@@ -15,8 +15,11 @@
 namespace {
 
 // One tab of a tab row, for assistive technologies: a page tab named by its
-// caption, selected while its page is active. A tab the user cannot reach
-// is neither visible nor showing and offers no action.
+// caption, selected while its page is active, focused while the row has the
+// keyboard focus on it. A tab that stands in the row has its place and size
+// also while the page control is hidden, so that a client that meets it
+// then learns its extents (it asks once whether there are any). A tab the
+// user cannot reach is neither visible nor showing and offers no action.
 class TAccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     TAccessibleTab(TTabRow* row, int index) : FRow(row), FIndex(index) {}
@@ -46,7 +49,7 @@ public:
 
     QRect rect() const override
     {
-        if (!isValid() || !Offered() || !FRow->isVisible())
+        if (!isValid() || !FRow->TabShown(FIndex))
             return {};
         const QRect r = FRow->tabRect(FIndex);
         return QRect(FRow->mapToGlobal(r.topLeft()), r.size());
@@ -65,6 +68,8 @@ public:
         s.disabled = !FRow->isEnabled() || !FRow->isTabEnabled(FIndex);
         s.selectable = Offered();
         s.selected = FRow->currentIndex() == FIndex;
+        s.focusable = Offered();
+        s.focused = FRow->hasFocus() && s.selected;
         return s;
     }
 
@@ -75,7 +80,7 @@ public:
 
     QStringList actionNames() const override
     {
-        return isValid() && Offered() && FRow->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        return isValid() && Offered() && UserCanReach(FRow) ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString& actionName) override
     {
@@ -92,9 +97,9 @@ private:
     int FIndex;
 };
 
-// A tab row for assistive technologies: a page tab list whose children are
-// its tabs, child i being tab i (the index Qt's focus and selection events
-// give).
+// A tab row for assistive technologies: a page tab list named by its active
+// page, whose children are its tabs, child i being tab i (the index Qt's
+// focus and selection events give).
 class TAccessibleTabRow : public TAccessibleControl {
 public:
     explicit TAccessibleTabRow(TTabRow* row) : TAccessibleControl(row, QAccessible::PageTabList) {}
@@ -102,6 +107,17 @@ public:
     {
         for (QAccessible::Id id : std::as_const(FTabs))
             QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return WithoutMnemonic(Row()->tabText(Row()->currentIndex()));
+        return TAccessibleControl::text(t);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return Row()->hasFocus() ? child(Row()->currentIndex()) : nullptr;
     }
 
     int childCount() const override { return Row()->count(); }
@@ -141,12 +157,17 @@ TTabRow::TTabRow(TPageControl* owner) : QTabBar(owner), FOwner(owner)
 {
     RegisterAccessibleOnce<TTabRow>(
         [](QObject* o) -> QAccessibleInterface* { return new TAccessibleTabRow(static_cast<TTabRow*>(o)); });
+    // As the page control's own row: the pages' frame draws the line under
+    // the tabs, the row draws none of its own.
+    setDrawBase(false);
 }
 
-bool TTabRow::TabOffered(int index) const
+bool TTabRow::TabShown(int index) const
 {
-    return FOwner->TabsShown() && index >= 0 && index < count() && isTabVisible(index) && isTabEnabled(index);
+    return FOwner->TabsShown() && index >= 0 && index < count() && isTabVisible(index);
 }
+
+bool TTabRow::TabOffered(int index) const { return TabShown(index) && isTabEnabled(index); }
 
 bool TTabRow::StepTab(int direction, bool wrap)
 {
@@ -228,6 +249,10 @@ int TTabSheet::PageIndex() const { return int(FOwner->FPages.indexOf(const_cast<
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FRow(new TTabRow(this))
 {
+    // Qt's plain interface, with the focus action only where reachable.
+    RegisterAccessibleOnce<TPageControl>([](QObject* o) -> QAccessibleInterface* {
+        return new TAccessibleControl(static_cast<TPageControl*>(o), QAccessible::Client);
+    });
     setTabBar(FRow);
     // The controls on the pages that are not shown take no focus.
     KeepFocusOnSeenControls();

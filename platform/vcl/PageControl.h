@@ -33,6 +33,9 @@ class TTabRow : public QTabBar {
 public:
     explicit TTabRow(TPageControl* owner);
 
+    // Whether the tab stands in the row: it is shown, in a shown row (which
+    // may stand in a hidden page control).
+    bool TabShown(int index) const;
     // Whether the user can reach the tab: it is shown, enabled and stands
     // in a shown row.
     bool TabOffered(int index) const;

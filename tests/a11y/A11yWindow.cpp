@@ -1,9 +1,13 @@
 // The main window as a screen reader meets it, for atspi_check.py: English
 // texts, polling the simulated instrument on a pseudo-terminal. Its settings
 // file and the link live in a scratch folder; the port list looks at the
-// link only, never at this machine's serial ports. Prints "ready" once the
-// first answer is decoded; ends when its standard input closes, or by itself
-// after a minute at the latest.
+// link only, never at this machine's serial ports. Prints "shown" once the
+// window is up, opens the port (as the user would, once the link panel has
+// listed it) when "o" arrives on its standard input, and prints "ready" once
+// answers are decoded; "f" makes the instrument report a firmware this
+// program refuses, so the firmware dialog comes up and its OK ends the
+// program. Ends when its standard input closes, or by itself after a minute
+// at the latest.
 #include "FormDUTHiba.h"
 #include "FormMain.h"
 #include "ListBox.h"
@@ -54,8 +58,14 @@ int main(int argc, char** argv)
     form.SetFirmwareDialog(&dialog);
     form.show();
 
-    // Open the port once MB1's first list refresh has found the link, as the
-    // user would; report once an answer has been decoded.
+    const auto say = [](const char* line) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    };
+    QTimer::singleShot(0, &app, [&] { say("shown"); });
+
+    // Once asked, open the port as soon as MB1's first list refresh has found
+    // the link; report once an answer has been decoded.
     QTimer step;
     bool opened = false;
     QObject::connect(&step, &QTimer::timeout, [&] {
@@ -64,17 +74,21 @@ int main(int argc, char** argv)
             opened = true;
         } else if (opened && sim.RequestCount() >= 3) {
             step.stop();
-            std::printf("ready\n");
-            std::fflush(stdout);
+            say("ready");
         }
     });
-    step.start(50);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char c;
         if (::read(STDIN_FILENO, &c, 1) <= 0) {
             input.setEnabled(false);
             QCoreApplication::exit(0);
+        } else if (c == 'o') {
+            step.start(50);
+        } else if (c == 'f') {
+            TInstrumentAnswer refused = qm4870sim::DefaultAnswer();
+            refused.FirmwareYear = 2020;
+            qm4870sim::SetAnswer(sim, refused);
         }
     });
     QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(2); });

@@ -24,16 +24,45 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+def extents(node):
+    """The node's place and size on the screen, or None where it offers none."""
+    try:
+        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return None
+
+
+def say(proc, command):
+    proc.stdin.write(command)
+    proc.stdin.flush()
+
+
 def main():
     program = sys.argv[1]
     proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         line = proc.stdout.readline().strip()
-        check(line == "ready", "the window polls the instrument (%r)" % line)
+        check(line == "shown", "the window is up (%r)" % line)
         app = wait_for(lambda: find_app("a11y_window"), 20)
         check(app is not None, "the window is on the accessibility bus")
         if app is None:
             return 1
+        # Normal access before the first answer: the pages are hidden. A
+        # client that meets the Settings tab now learns its place and size.
+        early = [n for n in nodes(app) if n.getRoleName() == "page tab" and n.name == "Settings"]
+        check(len(early) == 1, "the Settings tab is in the tree while the pages are hidden")
+        if early:
+            check(not early[0].getState().contains(pyatspi.STATE_SHOWING), "it does not show yet")
+            first = extents(early[0])
+            check(first is not None and first.width > 0, "it offers its place and size (%s)" % (first,))
+        say(proc, "o")
+        line = proc.stdout.readline().strip()
+        check(line == "ready", "the window polls the instrument (%r)" % line)
+        if early:
+            check(wait_for(lambda: early[0].getState().contains(pyatspi.STATE_SHOWING), 5), "the Settings tab shows")
+            shown = extents(early[0])
+            check(shown is not None and shown.width > 0 and shown.height > 0,
+                  "the client that met it hidden has its extents (%s)" % (shown,))
         everything = nodes(app)
         roles = {}
         for n in everything:
@@ -105,7 +134,30 @@ def main():
                   "%s on \"Magyar\" puts it down and releases \"English\"" % how)
             check(wait_for(lambda: "Förmver:" in [n.name for n in nodes(app) if n.getRoleName() == "label"], 5),
                   "the texts are Hungarian now (\"Förmver:\")")
-            check(len(named(app, "push button", "Tovább")) == 2, "the Next buttons are named \"Tovább\"")
+            check(len(named(app, "push button", "Next")) == 2, "the Next buttons keep the name \"Next\"")
+
+            # An unsupported firmware: the dialog comes up and holds the
+            # window behind it; its OK is the default button and ends the
+            # program.
+            say(proc, "f")
+            ok = wait_for(lambda: [n for n in named(app, "push button", "OK")
+                                   if n.getState().contains(pyatspi.STATE_SHOWING)], 15)
+            check(len(ok) == 1, "the firmware dialog is up")
+            if ok:
+                check(ok[0].getState().contains(pyatspi.STATE_IS_DEFAULT), "its OK is the default button")
+                offered = action_names(english[0])
+                check(not offered, "\"English\" behind it offers nothing (%s)" % offered)
+                for i in range(len(offered)):
+                    english[0].queryAction().doAction(i)
+                check(not checked(english[0]) and "Förmver:" in [n.name for n in nodes(app) if n.getRoleName() == "label"],
+                      "the window behind it stays Hungarian")
+                how = press(ok[0])
+                check(how == "Press", "OK can be pressed (%s)" % how)
+                try:
+                    proc.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    pass
+                check(proc.poll() == 0, "OK ends the program (%s)" % proc.poll())
     finally:
         proc.stdin.close()
         try:

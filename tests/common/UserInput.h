@@ -4,6 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTableInterface>
+#include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -51,6 +55,57 @@ inline void RunEveryAccessibleAction(QAccessibleInterface* iface)
             names << name;
     for (const QString& name : names)
         actions->doAction(name);
+}
+
+// An assistive technology tries everything it could change on an accessible
+// object and on its parts (a list's items, a combo box's list): every
+// action it is offered, and press, focus and toggle besides (where one
+// opens a pop-up list, the user picks the second entry below the current
+// one with the keys), a new value, new text written, inserted, replaced and
+// deleted, the caret and the selection moved, each row of a table chosen
+// and released.
+inline void OperateEverything(QAccessibleInterface* iface, int depth = 0)
+{
+    if (!iface || depth > 3)
+        return;
+    if (QAccessibleActionInterface* actions = iface->actionInterface()) {
+        QStringList names = actions->actionNames();
+        for (const QString& name : {QAccessibleActionInterface::pressAction(),
+                                    QAccessibleActionInterface::setFocusAction(),
+                                    QAccessibleActionInterface::toggleAction()})
+            if (!names.contains(name))
+                names << name;
+        for (const QString& name : names) {
+            actions->doAction(name);
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                QWidget* keys = popup->focusWidget() ? popup->focusWidget() : popup;
+                for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+                    QTest::keyClick(keys, key);
+            }
+        }
+    }
+    if (QAccessibleValueInterface* value = iface->valueInterface()) {
+        value->setCurrentValue(value->maximumValue());
+        value->setCurrentValue(value->minimumValue());
+    }
+    iface->setText(QAccessible::Value, QStringLiteral("7"));
+    if (QAccessibleEditableTextInterface* edit = iface->editableTextInterface()) {
+        edit->insertText(0, QStringLiteral("1"));
+        edit->replaceText(0, 1, QStringLiteral("2"));
+        edit->deleteText(0, 1);
+    }
+    if (QAccessibleTextInterface* text = iface->textInterface()) {
+        text->setCursorPosition(0);
+        text->setSelection(0, 0, 1);
+        text->scrollToSubstring(0, 1);
+    }
+    if (QAccessibleTableInterface* table = iface->tableInterface())
+        for (int row = table->rowCount() - 1; row >= 0; --row) {
+            table->unselectRow(row);
+            table->selectRow(row);
+        }
+    for (int i = iface->childCount() - 1; i >= 0; --i)
+        OperateEverything(iface->child(i), depth + 1);
 }
 
 // The keys that change a value in a slider, a radio group, a combo box or a

@@ -6,7 +6,9 @@
 // accessibility is active, which the offscreen platform never is: they are
 // checked on a real bus, tests/a11y.)
 #include "Accessible.h"
+#include "ControlNames.h"
 #include "LinkFixture.h"
+#include "UserInput.h"
 #include "WindowFixture.h"
 
 #include "FormatFloat.h"
@@ -14,7 +16,10 @@
 #include "Panel.h"
 
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
+#include <QDialog>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
@@ -238,6 +243,135 @@ TEST(Accessibility, ListSelectionIsTheUsersChoice)
     EXPECT_EQ(clicks, 1);
 }
 
+// An edit and a memo read as Qt's own: the text as value, by characters and
+// lines, the caret, the selection, where each character stands. Text is
+// written only where the user could type: not into a read-only memo, nor
+// into a disabled or hidden edit.
+TEST(Accessibility, EditsAndMemosReadAsQtsOwnAndTakeTextWhereTheUserCouldType)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto* edit = new TEdit(&form);
+    edit->setGeometry(10, 10, 120, 22);
+    edit->SetText("4.000");
+    auto* memo = new TMemo(&form);
+    memo->setGeometry(10, 40, 250, 100);
+    memo->SetLines({"The firmware", "V2017-03-21"});
+    memo->SetReadOnly(true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface* e = Iface(edit);
+    ASSERT_NE(e->textInterface(), nullptr);
+    ASSERT_NE(e->editableTextInterface(), nullptr);
+    EXPECT_EQ(e->role(), QAccessible::EditableText);
+    EXPECT_TRUE(e->state().editable);
+    EXPECT_EQ(e->text(QAccessible::Value), "4.000");
+    EXPECT_EQ(e->textInterface()->characterCount(), 5);
+    EXPECT_EQ(e->textInterface()->text(1, 3), ".0");
+    e->textInterface()->setSelection(0, 2, 5);
+    EXPECT_EQ(edit->selectedText(), "000");
+    int start = -1, end = -1;
+    e->textInterface()->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(2, 5));
+    e->textInterface()->setCursorPosition(1);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_EQ(e->textInterface()->selectionCount(), 0);
+    const QRect second = e->textInterface()->characterRect(1);
+    EXPECT_TRUE(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(second));
+    EXPECT_LT(e->textInterface()->characterRect(0).left(), second.left());
+    EXPECT_EQ(e->textInterface()->offsetAtPoint(QPoint(second.left() + 1, second.center().y())), 1);
+    e->editableTextInterface()->replaceText(2, 5, "5");
+    e->editableTextInterface()->insertText(0, "-");
+    EXPECT_EQ(edit->Text(), "-4.5");
+    e->editableTextInterface()->deleteText(0, 1);
+    EXPECT_EQ(edit->Text(), "4.5");
+    e->setText(QAccessible::Value, "7");
+    EXPECT_EQ(edit->Text(), "7");
+    for (const auto& [how, unreach, reach] :
+         {std::tuple<const char*, std::function<void()>, std::function<void()>>{
+              "disabled", [&] { edit->setEnabled(false); }, [&] { edit->setEnabled(true); }},
+          {"hidden", [&] { edit->hide(); }, [&] { edit->show(); }}}) {
+        SCOPED_TRACE(how);
+        unreach();
+        e->setText(QAccessible::Value, "8");
+        e->editableTextInterface()->insertText(0, "1");
+        e->editableTextInterface()->deleteText(0, 1);
+        e->textInterface()->setCursorPosition(0);
+        EXPECT_EQ(edit->Text(), "7");
+        EXPECT_EQ(edit->cursorPosition(), 1);
+        reach();
+    }
+
+    QAccessibleInterface* m = Iface(memo);
+    ASSERT_NE(m->textInterface(), nullptr);
+    EXPECT_EQ(m->editableTextInterface(), nullptr) << "a read-only memo takes no text";
+    EXPECT_TRUE(m->state().readOnly);
+    EXPECT_TRUE(m->state().multiLine);
+    EXPECT_EQ(m->text(QAccessible::Value), "The firmware\nV2017-03-21");
+    int lineStart = -1, lineEnd = -1;
+    EXPECT_EQ(m->textInterface()->textAtOffset(15, QAccessible::LineBoundary, &lineStart, &lineEnd), "V2017-03-21");
+    EXPECT_EQ(std::pair(lineStart, lineEnd), std::pair(13, 24));
+    m->setText(QAccessible::Value, "other");
+    EXPECT_EQ(memo->Lines(), QStringList({"The firmware", "V2017-03-21"}));
+    const QRect v = m->textInterface()->characterRect(13);
+    EXPECT_EQ(m->textInterface()->offsetAtPoint(QPoint(v.left() + 1, v.center().y())), 13);
+    memo->SetReadOnly(false);
+    ASSERT_NE(m->editableTextInterface(), nullptr);
+    m->editableTextInterface()->insertText(13, "is ");
+    EXPECT_EQ(memo->Lines(), QStringList({"The firmware", "is V2017-03-21"}));
+}
+
+// A dialog shown modally holds the windows behind it: their controls offer
+// and do nothing, its own do. One modal to its window only holds that
+// window; another window of the program stays the user's.
+TEST(Accessibility, AModalDialogHoldsTheWindowsItStandsBefore)
+{
+    struct Window {
+        QWidget form;
+        TSpeedButton* button = new TSpeedButton(&form);
+        int clicks = 0;
+        Window()
+        {
+            button->SetCaption("Magyar");
+            button->OnClick = [this] { ++clicks; };
+            form.resize(200, 100);
+            form.show();
+        }
+    };
+    Window main, other;
+    QDialog dialog(&main.form);
+    auto* ok = new TButton(&dialog);
+    ok->SetCaption("OK");
+    const QString press = QAccessibleActionInterface::pressAction();
+    const auto pressAll = [&] {
+        for (Window* w : {&main, &other})
+            Iface(w->button)->actionInterface()->doAction(press);
+    };
+    const struct {
+        const char* name;
+        Qt::WindowModality modality;
+        int mainClicks, otherClicks;
+    } cases[] = {{"application modal", Qt::ApplicationModal, 0, 0}, {"window modal", Qt::WindowModal, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.clicks = other.clicks = 0;
+        dialog.setWindowModality(c.modality);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        EXPECT_EQ(AccessibleActions(Iface(main.button)).isEmpty(), c.mainClicks == 0);
+        EXPECT_EQ(AccessibleActions(Iface(other.button)).isEmpty(), c.otherClicks == 0);
+        pressAll();
+        EXPECT_EQ(main.clicks, c.mainClicks);
+        EXPECT_EQ(other.clicks, c.otherClicks);
+        EXPECT_TRUE(AccessibleActions(Iface(ok)).contains(press));
+        Iface(ok)->actionInterface()->doAction(press);
+        dialog.hide();
+        pressAll();
+        EXPECT_EQ(main.clicks, c.mainClicks + 1) << "the window is the user's again";
+    }
+}
+
 TEST(Accessibility, BarGraphIsAMeterWithItsPercentText)
 {
     TMBarGraph bar;
@@ -348,6 +482,32 @@ TEST_F(AccessibleWindow, EveryControlReadsWithItsText)
     EXPECT_EQ(Name(form->Settings->RadioGroup_BemenetTipusa->Button(1)), "Voltage");
     EXPECT_EQ(Name(form->Settings->SpeedButton_ReadSettings), "Read settings from istrument");
     EXPECT_EQ(Iface(form->ADCBox->MBarGraph_AD)->role(), QAccessible::ProgressBar);
+}
+
+// The scale bar, the PWM bars and the track bars read the texts beside them,
+// in the window's language: the inputs' box under the scale bar (the page
+// has no caption of its own for it), the "PWM:" captions, the level shown
+// above the output check's track bar, the titles of the PWM boxes.
+TEST_F(AccessibleWindow, BarsAndTrackBarsAreNamedByTheTextsBesideThem)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Start({"/kelnor"});
+    const auto rows = {
+        TNamedBy{"MBarGraph_SkalaSzazalek", "GroupBox_AnalogInput"},
+        TNamedBy{"MBarGraph_PWM", "Label_PWMSzoveg"},
+        TNamedBy{"TrackBar_OutCheck", "Label_OutputCheckPercent"},
+        TNamedBy{"MBarGraph_PWM2", "Label_PWMSzoveg2"},
+        TNamedBy{"TrackBar_PWM", "GroupBox_PWMErtekValtoztatas"},
+        TNamedBy{"MBarGraph_OutputCalibration", "GroupBox_PWM"},
+    };
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(Name(form->Settings->MBarGraph_SkalaSzazalek), "Inputs");
+    EXPECT_EQ(Name(form->OutputCheck->MBarGraph_PWM), "PWM:");
+    Click(form->SpeedButton_Magyar);
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(Name(form->Settings->MBarGraph_SkalaSzazalek), "Bemenetek");
+    form->OutputCheck->Button_OutCheckMax->Click();
+    EXPECT_EQ(Name(form->OutputCheck->TrackBar_OutCheck), "100 %");
 }
 
 // "Magyar" pressed through accessibility switches the language, and leaves

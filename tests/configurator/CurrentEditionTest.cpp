@@ -72,8 +72,6 @@ TEST(CurrentEdition, LanguageTableHoldsTheRowsInOrder)
         {txParityEven, u"Even", u"Páros (Even)"},
         {txParityOdd, u"Odd", u"Páratlan (Odd)"},
         {txModbusOutput, u"MODBUS output", u"MODBUS kimenet"},
-        {txBack, u"Back", u"Vissza"},
-        {txNext, u"Next", u"Tovább"},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -474,16 +474,11 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         return [g, i] { return i < g->Count() ? g->Items()[i] : QStringLiteral("<none>"); };
     };
     const auto held = [&](TTextId id) -> Get { return [this, id] { return form->Text(id); }; };
-    const auto spoken = [](QWidget* w) -> Get {
-        return [w] { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
-    };
     QWidget* const sys = form->SystemBox->GroupBox_System;
     QWidget* const adc = form->ADCBox->GroupBox_ADCs;
     QWidget* const page = form->Settings->TabSheet_Uzemmod;
     QWidget* const set = form->Settings->GroupBox_Settings;
     QWidget* const mod = form->Settings->GroupBox_MODBUSOutputSettings;
-    QWidget* const inCal = form->InputCalibration->Sheet();
-    QWidget* const outCal = form->OutputCalibration->Sheet();
     const struct {
         TTextId row;
         QWidget* within; // where the control stands (nullptr: not a control)
@@ -557,14 +552,6 @@ TEST_F(MainWindow, EveryRowReachesItsControlsInBothLanguages)
         {txParityOdd, mod, form->Settings->RadioGroup_MODBUSParity, item(form->Settings->RadioGroup_MODBUSParity, 2)},
         {txModbusOutput, set, form->Settings->GroupBox_MODBUSOutputSettings,
          title(form->Settings->GroupBox_MODBUSOutputSettings)},
-        {txBack, inCal, form->InputCalibration->SpeedButton_InputCalibrationBack,
-         spoken(form->InputCalibration->SpeedButton_InputCalibrationBack)},
-        {txNext, inCal, form->InputCalibration->SpeedButton_InputCalibrationNext,
-         spoken(form->InputCalibration->SpeedButton_InputCalibrationNext)},
-        {txBack, outCal, form->OutputCalibration->SpeedButton_OutputCalibrationBack,
-         spoken(form->OutputCalibration->SpeedButton_OutputCalibrationBack)},
-        {txNext, outCal, form->OutputCalibration->SpeedButton_OutputCalibrationNext,
-         spoken(form->OutputCalibration->SpeedButton_OutputCalibrationNext)},
     };
     std::set<TTextId> rows;
     for (const auto& p : places)

@@ -301,20 +301,21 @@ TEST(PageControlRoutes, ControlsOutOfSightTakeNoFocus)
     struct Target {
         const char* name;
         QWidget* w;
-        // Qt's own interfaces offer the focus action on any enabled control
-        // that takes the focus, seen or not; the platform's only on a seen one.
+        // Qt's own interfaces (its line edit and slider here) offer the focus
+        // action on any enabled control that takes the focus, seen or not;
+        // the platform's controls only on a seen one.
         bool offersFocus;
     };
     auto* box = new QGroupBox(p.sheet[2]); // passes the focus on to its edit
     new QLineEdit(box);
     const Target targets[] = {
-        {"edit on a page not shown", new TEdit(p.sheet[1]), true},
+        {"edit on a page not shown", new TEdit(p.sheet[1]), false},
         {"button on a page not shown", new TButton(p.sheet[2]), false},
         {"track bar on a page not shown", new TTrackBar(p.sheet[3]), false},
         {"Qt's line edit on a page not shown", new QLineEdit(p.sheet[1]), true},
         {"Qt's slider on a page not shown", new QSlider(p.sheet[1]), true},
-        {"edit on a step not shown", new TEdit(steps[1]), true},
-        {"hidden edit on the shown page", hidden, true},
+        {"edit on a step not shown", new TEdit(steps[1]), false},
+        {"hidden edit on the shown page", hidden, false},
         {"radio button on a page not shown", new TRadioItem(p.sheet[3]), false},
         {"group box with an edit on a page not shown", box, false},
     };

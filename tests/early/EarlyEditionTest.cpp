@@ -34,10 +34,9 @@ TEST(EarlyEdition, ShorterRecordsEveryFirmwareItsDateAndItsOneSubtype)
     EXPECT_FALSE(e.Layout.ADC.Box.has_value()); // the readings stand in the system box
 }
 
-TEST(EarlyEdition, LanguageTableHas41RowsInTheOrderTheWindowAppliesThem)
+TEST(EarlyEdition, LanguageTableHas39RowsInTheOrderTheWindowAppliesThem)
 {
-    // Rows 1 to 18 of the current table, "Scale:", rows 19 to 37, the title,
-    // the names of the wizards' Back and Next.
+    // Rows 1 to 18 of the current table, "Scale:", rows 19 to 37, the title.
     const std::vector<TTextId> order = {
         txErrorCode,     txFRAMError,         txADCError,      txUncalibratedInput, txUncalibratedOutput,
         txInputRangeError, txOutputRangeError, txCurrentADC,    txRaw,               txAverage,
@@ -46,11 +45,10 @@ TEST(EarlyEdition, LanguageTableHas41RowsInTheOrderTheWindowAppliesThem)
         txOutputConnectors, txInputRange,     txOutputRange,   txInputValue,        txOutputValue,
         txInput,         txOutput,            txInputSignal,   txOutputSignal,      txInitialValue,
         txEndValue,      txReadSettings,      txFactoryDefaults, txWriteSettings,   txHours,
-        txMinutes,       txCurrent,           txVoltage,       txWindowTitle,       txBack,
-        txNext,
+        txMinutes,       txCurrent,           txVoltage,       txWindowTitle,
     };
     const auto rows = early::EarlyEdition().Language;
-    ASSERT_EQ(rows.size(), 41u);
+    ASSERT_EQ(rows.size(), 39u);
     std::vector<TTextId> ids;
     for (const TLanguageRow& r : rows)
         ids.push_back(r.Id);
@@ -67,8 +65,6 @@ TEST(EarlyEdition, LanguageTableHas41RowsInTheOrderTheWindowAppliesThem)
         {txHours, " hours  ", " óra  "},
         {txMinutes, " minutes.", " perc."},
         {txReadSettings, "Read settings from istrument", "Beállítások kiolvasása a készülékből"},
-        {txBack, "Back", "Vissza"},
-        {txNext, "Next", "Tovább"},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.english);

@@ -1,8 +1,8 @@
 // The earlier window shares the page control and the wizards: with normal
 // access Ctrl+Tab, the wheel and a screen reader's focus action on the maker
 // pages' controls leave it on the Settings page and its requests without the
-// maker pages' forces; screen readers name the
-// wizards' arrow buttons from its language table.
+// maker pages' forces; screen readers name the wizards' arrow buttons as the
+// maker pages' texts do, the same in both languages.
 #include "EarlyWindowFixture.h"
 #include "UserInput.h"
 
@@ -50,8 +50,9 @@ TEST_F(EarlyMakerPagesRoutes, NormalAccessReachesNoMakerPage)
     }
 }
 
-// Without a language in the settings file the window speaks Hungarian.
-TEST_F(EarlyMakerPagesRoutes, WizardArrowsAreNamedInTheWindowsLanguage)
+// Without a language in the settings file the window speaks Hungarian; the
+// wizards' arrows keep the names that the maker pages' instructions use.
+TEST_F(EarlyMakerPagesRoutes, WizardArrowsKeepTheirNamesInHungarian)
 {
     Start({"/kelnor"});
     const auto name = [&](const char* button) {
@@ -59,9 +60,10 @@ TEST_F(EarlyMakerPagesRoutes, WizardArrowsAreNamedInTheWindowsLanguage)
         QAccessibleInterface* iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
         return iface ? iface->text(QAccessible::Name) : QString();
     };
-    EXPECT_EQ(name("SpeedButton_OutputCalibrationBack"), QString::fromUtf8("Vissza"));
-    EXPECT_EQ(name("SpeedButton_OutputCalibrationNext"), QString::fromUtf8("Tovább"));
-    EXPECT_EQ(name("SpeedButton_InputCalibrationNext"), QString::fromUtf8("Tovább"));
+    ASSERT_EQ(form->SelectedLanguage(), "magyar");
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationBack"), "Back");
+    EXPECT_EQ(name("SpeedButton_OutputCalibrationNext"), "Next");
+    EXPECT_EQ(name("SpeedButton_InputCalibrationNext"), "Next");
 }
 
 } // namespace

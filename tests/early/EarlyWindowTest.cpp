@@ -6,6 +6,7 @@
 // own settings file.
 #include "EarlyWindowFixture.h"
 
+#include "ControlNames.h"
 #include "LayoutRows.h"
 
 #include <QAbstractButton>
@@ -136,6 +137,29 @@ TEST_F(EarlyWindow, BarsShowTheirValueAsAPercentTextOrNone)
     EXPECT_EQ(form->Settings->MBarGraph_SkalaSzazalek->Reading().Text, "25.0%");
     form->OutputCheck->MBarGraph_PWM->SetMBGValue(0.5);
     EXPECT_EQ(form->OutputCheck->MBarGraph_PWM->Reading().Text, "50%");
+}
+
+// Screen readers name the bars and track bars by the texts beside them: the
+// scale bar by its caption "Scale:" in the window's language.
+TEST_F(EarlyWindow, BarsAndTrackBarsAreNamedByTheTextsBesideThem)
+{
+    WriteIni("[Language]\nGsSelectedLanguage=english\n");
+    Start({"/kelnor"});
+    const auto rows = {
+        TNamedBy{"MBarGraph_SkalaSzazalek", "Label6"},
+        TNamedBy{"MBarGraph_PWM", "Label_PWMSzoveg"},
+        TNamedBy{"TrackBar_OutCheck", "Label_OutputCheckPercent"},
+        TNamedBy{"MBarGraph_PWM2", "Label_PWMSzoveg2"},
+        TNamedBy{"TrackBar_PWM", "GroupBox_PWMErtekValtoztatas"},
+        TNamedBy{"MBarGraph_OutputCalibration", "GroupBox_PWM"},
+    };
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("MBarGraph_SkalaSzazalek"))->text(QAccessible::Name),
+              "Scale:");
+    Click(form->SpeedButton_Magyar);
+    ExpectNamedByTheTextsBesideThem(form.get(), rows);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("MBarGraph_SkalaSzazalek"))->text(QAccessible::Name),
+              QString::fromUtf8("Skála:"));
 }
 
 TEST_F(EarlyWindow, TitleAndInstrumentLineInBothLanguagesAndAccessLevels)

@@ -3,16 +3,23 @@
 // first, so a control that relied on another's registration would meet Qt's
 // stock interface here.
 #include "Accessible.h"
+#include "AccessibleItems.h"
+#include "AccessibleTextField.h"
 #include "Button.h"
+#include "ComboBox.h"
+#include "Edit.h"
 #include "GroupBox.h"
 #include "Image.h"
 #include "Label.h"
+#include "ListBox.h"
+#include "Memo.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "TrackBar.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleValueInterface>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +53,20 @@ TEST(AccessibleRegistry, EachControlBringsItsOwnInterface)
          [](QAccessibleInterface* i) { return i->role() == QAccessible::Slider && i->valueInterface(); }},
         {"TPageControl's tab row", [](QWidget* p) { return (new TPageControl(p))->tabBar(); },
          [](QAccessibleInterface* i) { return i->role() == QAccessible::PageTabList; }},
+        {"TPageControl", [](QWidget* p) { return new TPageControl(p); },
+         [](QAccessibleInterface* i) { return dynamic_cast<TAccessibleControl*>(i) != nullptr; }},
+        {"TComboBox", [](QWidget* p) { return new TComboBox(p); },
+         [](QAccessibleInterface* i) {
+             return i->role() == QAccessible::ComboBox && dynamic_cast<TAccessibleControl*>(i) != nullptr;
+         }},
+        {"TComboBox's list", [](QWidget* p) { return (new TComboBox(p))->view(); },
+         [](QAccessibleInterface* i) { return dynamic_cast<TAccessibleItemList*>(i) != nullptr; }},
+        {"TListBox", [](QWidget* p) { return new TListBox(p); },
+         [](QAccessibleInterface* i) { return dynamic_cast<TAccessibleItemList*>(i) != nullptr; }},
+        {"TEdit", [](QWidget* p) { return new TEdit(p); },
+         [](QAccessibleInterface* i) { return dynamic_cast<TAccessibleTextField*>(i) != nullptr; }},
+        {"TMemo", [](QWidget* p) { return new TMemo(p); },
+         [](QAccessibleInterface* i) { return dynamic_cast<TAccessibleTextField*>(i) != nullptr; }},
     };
     QWidget window;
     for (const auto& c : controls) {
