@@ -42,16 +42,31 @@ private:
         return false;
     }
 
-    // The next control after `from` in its window's Tab order that Tab
-    // stops at and that is seen, or none.
+    // A control that only the user's own Tab gives the focus (a speed
+    // button: Space would press it, a command or the Open button).
+    static bool TabOnly(const QWidget* w) { return w->focusPolicy() == Qt::TabFocus; }
+
+    // Where the focus goes when `from` stops being seen: the next control
+    // after it in its window's Tab order that Tab stops at, that a click
+    // focuses too and that is seen, or none.
     static QWidget* NextTabStop(QWidget* from)
     {
         const QWidget* window = from->window();
         for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
-            if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
-                Reachable(w))
+            if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !TabOnly(w) &&
+                !w->focusProxy() && Reachable(w))
                 return w;
         return nullptr;
+    }
+
+    // Gives the focus that `from` lost as it stopped being seen to the next
+    // control (NextTabStop); with none, the window keeps no focused control.
+    void MoveOnFrom(QWidget* from, QWidget* focused)
+    {
+        if (QWidget* next = NextTabStop(from))
+            next->setFocus(Qt::OtherFocusReason);
+        else if (focused)
+            ClearFocus(focused);
     }
 
     void FocusChanged(QWidget* old, QWidget* focused)
@@ -65,6 +80,13 @@ private:
                 next->setFocus(Qt::OtherFocusReason);
                 return;
             }
+        }
+        // A hidden control's focus, which Qt passed on to a control that Tab
+        // alone reaches: the user did not choose it, and a key meant for
+        // the hidden control would press it.
+        if (now && old && !Reachable(old) && TabOnly(now) && now->window() == old->window()) {
+            MoveOnFrom(old, now);
+            return;
         }
         // A control in a window that is not shown is focused when the window
         // shows; Qt then picks a seen one itself.
@@ -101,16 +123,13 @@ private:
     // link fails, a wizard's step), moves the focus on to the next seen
     // control that Tab stops at; where the window has none, Qt leaves it on
     // the hidden control, and the keys would go on working it unseen. The
-    // window then keeps no focused control.
+    // guard then moves it on (MoveOnFrom).
     void LeaveUnseenFocus()
     {
         QWidget* focused = QApplication::focusWidget();
         if (!focused || Seen(focused) || !focused->window()->isVisible())
             return;
-        if (QWidget* next = NextTabStop(focused))
-            next->setFocus(Qt::OtherFocusReason);
-        else
-            ClearFocus(focused);
+        MoveOnFrom(focused, focused);
     }
 
     // Takes the focus from a control, to no other.

@@ -8,8 +8,11 @@
 // control.
 // A focused control that stops being seen (it, or a control around it, is
 // hidden or disabled: the pages while the link fails, a wizard's step, a
-// page switch) gives the focus to the next seen control that Tab stops at;
-// where the window has none, the window keeps no focused control.
+// page switch) gives the focus to the next seen control that Tab stops at
+// and a click focuses too; where the window has none, the window keeps no
+// focused control. A control that only Tab focuses (a speed button, which
+// Space presses) gets the focus only from the user's own Tab: a key meant
+// for the hidden control does not press it.
 // Moving the focus between seen controls (a click, Tab, a page switch, code)
 // is left as it is.
 #pragma once

@@ -1,8 +1,10 @@
 // Normal access, the port open: the user has clicked into a control of the
 // Settings page when the instrument stops answering and the pages hide.
-// The focus leaves the hidden control (for a seen one, or none), and a key
-// typed while the pages are hidden changes nothing: once the link is back
-// the page shows what it showed and the requests carry what they carried.
+// The focus leaves the hidden control (for a seen one, or none), and the
+// keys typed while the pages are hidden (Space and Return, which press a
+// button, then the one that works the control) change nothing: the port
+// stays open, the language stays Hungarian, and once the link is back the
+// page shows what it showed and the requests carry what they carried.
 // For either program's window with the simulated instrument.
 #pragma once
 
@@ -30,12 +32,12 @@ protected:
         std::function<void()> reach = {};
     };
 
-    // English, normal access, the port open and polled; the instrument
+    // Hungarian, normal access, the port open and polled; the instrument
     // reports this record, which the editor reads back at the first answer.
     void StartPolling(const TInstrumentAnswer& reported)
     {
         this->WriteIni("[Com]\nMBLastUsedPort=" + this->PortName().toUtf8() +
-                       "\n[Language]\nGsSelectedLanguage=english\n");
+                       "\n[Language]\nGsSelectedLanguage=magyar\n");
         qm4870sim::SetAnswer(this->sim(), reported, this->Records());
         this->Start();
         this->OpenPort();
@@ -83,7 +85,13 @@ protected:
         QWidget* windowFocus = this->form->focusWidget();
         EXPECT_TRUE(!windowFocus || Seen(windowFocus)) << windowFocus->objectName().toStdString();
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)->state().focused);
-        QTest::keyClick(this->form->windowHandle(), c.key);
+        // Space and Return press the button that has the focus: where the
+        // focus went by itself, they neither close the port nor switch the
+        // language. Then the key that works the hidden control.
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, c.key})
+            QTest::keyClick(this->form->windowHandle(), key);
+        EXPECT_TRUE(this->form->MB1->MBPortOpen());
+        EXPECT_EQ(this->form->SelectedLanguage(), QStringLiteral("magyar"));
 
         this->sim().SetDefaultReply(qm4870sim::Reply::Normal());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !this->form->PageControl1->isHidden(); }, 30000));

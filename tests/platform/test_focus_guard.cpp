@@ -86,9 +86,13 @@ const Kind kKinds[] = {
      }},
 };
 
+// What stands beside the page control: a seen edit; only a disabled
+// button; or only a seen speed button that Tab stops at, which Space would
+// press.
+enum class Beside { SeenEdit, NothingSeen, SpeedButton };
+
 // A window with a wizard-like page control (no tab row) whose first page
-// holds a box with the control; the second page is empty. Beside the page
-// control stands either a seen edit or only a disabled button.
+// holds a box with the control; the second page is empty.
 struct Scene {
     QWidget window;
     TPageControl* pc;
@@ -98,7 +102,7 @@ struct Scene {
     Made control;
     QWidget* beside;
 
-    Scene(const Kind& kind, bool seenControlBeside)
+    Scene(const Kind& kind, Beside what)
     {
         window.resize(420, 300);
         pc = new TPageControl(&window);
@@ -110,11 +114,22 @@ struct Scene {
         box->setGeometry(10, 10, 300, 200);
         control = kind.make(box);
         control.focus->move(20, 20);
-        if (seenControlBeside) {
+        switch (what) {
+        case Beside::SeenEdit:
             beside = new TEdit(&window);
-        } else {
+            break;
+        case Beside::NothingSeen:
             beside = new TButton(&window);
             beside->setEnabled(false);
+            break;
+        case Beside::SpeedButton: {
+            auto* b = new TSpeedButton(&window);
+            b->SetGroupIndex(2);
+            b->SetAllowAllUp(true);
+            b->SetTabStop(true);
+            beside = b;
+            break;
+        }
         }
         beside->setGeometry(10, 10, 80, 20);
     }
@@ -139,10 +154,11 @@ TEST(FocusGuard, AControlThatStopsBeingSeenLosesTheFocusAndTheKeys)
 {
     for (const Kind& kind : kKinds)
         for (const Change& change : kChanges)
-            for (const bool seenControlBeside : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << kind.name << ", " << change.name
-                                                  << (seenControlBeside ? ", a seen edit beside" : ", nothing beside"));
-                Scene s(kind, seenControlBeside);
+            for (const Beside what : {Beside::NothingSeen, Beside::SeenEdit, Beside::SpeedButton}) {
+                static const char* const kBeside[] = {", a seen edit beside", ", nothing seen beside",
+                                                      ", a speed button beside"};
+                SCOPED_TRACE(::testing::Message() << kind.name << ", " << change.name << kBeside[int(what)]);
+                Scene s(kind, what);
                 s.window.show();
                 s.window.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window, 5000));
@@ -156,11 +172,20 @@ TEST(FocusGuard, AControlThatStopsBeingSeenLosesTheFocusAndTheKeys)
                 // The window's own choice, where its keys go.
                 QWidget* windowFocus = s.window.focusWidget();
                 EXPECT_TRUE(!windowFocus || Seen(windowFocus)) << windowFocus->metaObject()->className();
-                if (seenControlBeside) {
+                if (what == Beside::SeenEdit) {
                     EXPECT_NE(focused, nullptr);
                 }
+                // The user did not choose the speed button: a key meant for
+                // the control does not press it.
+                if (what == Beside::SpeedButton) {
+                    EXPECT_NE(focused, s.beside);
+                }
                 QTest::keyClick(s.window.windowHandle(), kind.key);
+                QTest::keyClick(s.window.windowHandle(), Qt::Key_Space);
                 EXPECT_EQ(s.control.value(), before);
+                if (what == Beside::SpeedButton) {
+                    EXPECT_FALSE(static_cast<TSpeedButton*>(s.beside)->Down());
+                }
             }
 }
 
