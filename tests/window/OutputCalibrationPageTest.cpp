@@ -226,10 +226,11 @@ TEST_F(OutputCalibrationPage, TrackBarActsOnlyWithTheFocus)
         EXPECT_EQ(Request().PWMForce, std::max(value, 1)) << position;
         EXPECT_EQ(page.TrackBar_PWM->Position(), position);
     }
-    // Speed buttons take no focus: the track bar keeps its position while
-    // the label, the bar and the force follow the step's value.
+    // A click on a speed button leaves the focus where it was: the track bar
+    // keeps its position while the label, the bar and the force follow the
+    // step's value.
     page.TrackBar_PWM->SetPosition(30);
-    Next();
+    QTest::mouseClick(page.SpeedButton_OutputCalibrationNext, Qt::LeftButton);
     ASSERT_TRUE(page.TrackBar_PWM->Focused());
     EXPECT_EQ(Shown(), "65 535");
     EXPECT_EQ(Request().PWMForce, 65535);

@@ -229,8 +229,10 @@ TEST_F(Settings, TypingAndLeavingAnEdit)
     EXPECT_EQ(page.Edit_InputLow->Text(), "3.5");
     QTest::keyClicks(page.Edit_InputLow, "x");
     EXPECT_EQ(page.Edit_InputLow->Text(), "3.5x"); // letters are not filtered
-    // A speed button takes no focus: the text is sent as typed.
-    page.SpeedButton_WriteSettings->Click();
+    // A click on a speed button leaves the focus where it was: the text is
+    // sent as typed.
+    QTest::mouseClick(page.SpeedButton_WriteSettings, Qt::LeftButton);
+    EXPECT_TRUE(page.SpeedButton_WriteSettings->Down());
     EXPECT_TRUE(page.Edit_InputLow->hasFocus());
     EXPECT_EQ(RequestFrom(page).InputInitial, 4.0f);
     // Moving to another control reformats.
