@@ -22,7 +22,7 @@ protected:
     }
 };
 
-// The cases of the issue: with the port open the link panel's baud box
+// With the port open, the link panel's baud box
 // (never shown in this window), the MODBUS boxes of a subtype without them
 // and the port list (hidden and disabled while open) take nothing.
 TEST_F(AccessibleReach, HiddenAndDisabledListsAndComboBoxesWhileThePortIsOpen)
@@ -112,9 +112,9 @@ TEST_F(AccessibleReach, NothingOnTheHiddenPagesTakesInput)
 }
 
 // The firmware dialog holds the window behind it for screen readers as for
-// the mouse: nothing there is offered while it is up, and what the issue's
-// user tried (the language, the command buttons, the port, an edit, a radio
-// item, the tabs) does nothing; the dialog's OK button is the default
+// the mouse: nothing there is offered while it is up, and what a screen
+// reader's user tries there (the language, the command buttons, the port,
+// an edit, a radio item, the tabs) does nothing; the dialog's OK button is the default
 // button and closes it.
 TEST_F(AccessibleReach, TheFirmwareDialogHoldsTheWindowBehindIt)
 {
